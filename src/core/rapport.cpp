@@ -1,0 +1,67 @@
+#include "core/rapport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace ombel {
+
+namespace {
+AfficheurErreur& afficheurCourant()
+{
+    static AfficheurErreur afficheur;
+    return afficheur;
+}
+}  // namespace
+
+void afficherErreur(const QString& texte)
+{
+    if (afficheurCourant()) {
+        afficheurCourant()(texte);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, kTitreApplication, texte, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void remplacerAfficheurErreur(AfficheurErreur afficheur)
+{
+    afficheurCourant() = std::move(afficheur);
+}
+
+QString ponctuer(const QString& message)
+{
+    if (!message.isEmpty() && message.back() <= QChar(u'.'))
+        return message;
+    return message + u'.';
+}
+
+QString messageException(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const Erreur& erreur) {
+        return erreur.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Mémoire insuffisante");
+    } catch (const std::exception& autre) {
+        return QString::fromLocal8Bit(autre.what());
+    } catch (...) {
+        return QStringLiteral("Erreur inattendue");
+    }
+}
+
+bool executerProtege(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const Abandon&) {
+        return false;
+    } catch (...) {
+        afficherErreur(ponctuer(messageException(std::current_exception())));
+        return false;
+    }
+}
+
+}  // namespace ombel

@@ -1,0 +1,29 @@
+#include "dom/capture.h"
+
+#include <libxml/globals.h>
+
+namespace dom::detail {
+
+CaptureErreurs::CaptureErreurs()
+    : ancienContexte_(xmlStructuredErrorContext), ancienneFonction_(xmlStructuredError)
+{
+    xmlSetStructuredErrorFunc(this, &CaptureErreurs::recevoir);
+}
+
+CaptureErreurs::~CaptureErreurs()
+{
+    xmlSetStructuredErrorFunc(ancienContexte_, ancienneFonction_);
+}
+
+void CaptureErreurs::recevoir(void* moi, xmlErrorPtr erreur)
+{
+    auto* capture = static_cast<CaptureErreurs*>(moi);
+    if (!erreur || erreur->level < XML_ERR_ERROR || capture->aErreur_)
+        return;
+    capture->aErreur_ = true;
+    capture->code_ = erreur->code;
+    capture->ligne_ = erreur->line;
+    capture->message_ = QString::fromUtf8(erreur->message ? erreur->message : "").trimmed();
+}
+
+}  // namespace dom::detail

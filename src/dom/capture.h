@@ -1,0 +1,34 @@
+#pragma once
+// Catches what libxml2 reports while a call runs, instead of letting it print
+// to stderr. Only the first error is kept: it is the one that explains.
+
+#include <libxml/xmlerror.h>
+
+#include <QString>
+
+namespace dom::detail {
+
+class CaptureErreurs {
+public:
+    CaptureErreurs();
+    ~CaptureErreurs();
+    CaptureErreurs(const CaptureErreurs&) = delete;
+    CaptureErreurs& operator=(const CaptureErreurs&) = delete;
+
+    bool aErreur() const { return aErreur_; }
+    int code() const { return code_; }
+    int ligne() const { return ligne_; }
+    QString message() const { return message_; }
+
+private:
+    static void recevoir(void* moi, xmlErrorPtr erreur);
+
+    bool aErreur_ = false;
+    int code_ = 0;
+    int ligne_ = 0;
+    QString message_;
+    void* ancienContexte_;
+    xmlStructuredErrorFunc ancienneFonction_;
+};
+
+}  // namespace dom::detail

@@ -1,0 +1,151 @@
+#include "dom/chargement.h"
+
+#include "dom/capture.h"
+
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+
+namespace dom {
+
+namespace {
+
+constexpr int kOptionsChargement = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+
+// Feeds libxml2 from a file or a buffer and keeps the first bytes, from which
+// we learn whether the text starts with an XML declaration.
+struct Lecteur {
+    QIODevice* source = nullptr;
+    QByteArray debut;
+    bool erreurLecture = false;
+
+    static int lire(void* moi, char* tampon, int longueur)
+    {
+        auto* lecteur = static_cast<Lecteur*>(moi);
+        const qint64 lu = lecteur->source->read(tampon, longueur);
+        if (lu < 0) {
+            lecteur->erreurLecture = true;
+            return -1;
+        }
+        if (lecteur->debut.size() < 64)
+            lecteur->debut.append(tampon, int(std::min<qint64>(lu, 64 - lecteur->debut.size())));
+        return int(lu);
+    }
+    static int fermer(void*) { return 0; }
+};
+
+QString depuisUtf16(const QByteArray& octets, bool grandBoutiste)
+{
+    QString texte;
+    for (qsizetype i = 0; i + 1 < octets.size(); i += 2) {
+        const auto a = uchar(octets[i]), b = uchar(octets[i + 1]);
+        texte.append(QChar(grandBoutiste ? (a << 8 | b) : (b << 8 | a)));
+    }
+    return texte;
+}
+
+QString debutEnTexte(const QByteArray& debut)
+{
+    if (debut.startsWith("\xFF\xFE"))
+        return depuisUtf16(debut.mid(2), false);
+    if (debut.startsWith("\xFE\xFF"))
+        return depuisUtf16(debut.mid(2), true);
+    if (debut.startsWith(QByteArray("<\0?\0", 4)))
+        return depuisUtf16(debut, false);
+    if (debut.startsWith(QByteArray("\0<\0?", 4)))
+        return depuisUtf16(debut, true);
+    if (debut.startsWith("\xEF\xBB\xBF"))
+        return QString::fromLatin1(debut.mid(3));
+    return QString::fromLatin1(debut);
+}
+
+bool commenceParDeclarationXml(const QByteArray& debut)
+{
+    const QString texte = debutEnTexte(debut);
+    return texte.size() > 5 && texte.startsWith(QLatin1String("<?xml")) && texte[5].isSpace();
+}
+
+[[noreturn]] void erreurChargement(unsigned code, const QString& nom, int ligne, const QString& raison)
+{
+    throw ErreurChargement(QStringLiteral("Parse error %1 at %2:%3: %4")
+                               .arg(QString::number(code, 16).toUpper(), nom, QString::number(ligne), raison));
+}
+
+struct LibererContexte {
+    void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+};
+struct LibererDocument {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct LibererValidation {
+    void operator()(xmlValidCtxt* v) const { xmlFreeValidCtxt(v); }
+};
+using DocumentXml = std::unique_ptr<xmlDoc, LibererDocument>;
+
+void valider(xmlDoc* doc, const QString& nom)
+{
+    std::unique_ptr<xmlValidCtxt, LibererValidation> validation(xmlNewValidCtxt());
+    if (!validation)
+        throw std::bad_alloc();
+    validation->error = nullptr;
+    validation->warning = nullptr;
+    detail::CaptureErreurs capture;
+    if (!xmlValidateDocument(validation.get(), doc) || capture.aErreur())
+        erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
+                         capture.aErreur() ? capture.message() : QStringLiteral("Document non valide"));
+}
+
+DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url)
+{
+    xmlInitParser();
+    Lecteur lecteur;
+    lecteur.source = &source;
+    std::unique_ptr<xmlParserCtxt, LibererContexte> ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw std::bad_alloc();
+    DocumentXml doc;
+    {
+        detail::CaptureErreurs capture;
+        doc.reset(xmlCtxtReadIO(ctxt.get(), &Lecteur::lire, &Lecteur::fermer, &lecteur, url.constData(), nullptr,
+                                kOptionsChargement));
+        if (lecteur.erreurLecture)
+            erreurChargement(XML_IO_EIO, nom, 0, QStringLiteral("Le fichier n'a pas pu être lu"));
+        if (!doc || !ctxt->wellFormed || capture.aErreur())
+            erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
+                             capture.aErreur() ? capture.message() : QStringLiteral("Document vide"));
+    }
+    if (doc->intSubset || doc->extSubset)
+        valider(doc.get(), nom);
+    auto document = std::make_shared<Document>(doc.get(), commenceParDeclarationXml(lecteur.debut));
+    doc.release();
+    return document;
+}
+
+}  // namespace
+
+DocumentPtr charger(const QString& fichier)
+{
+    QFile source(fichier);
+    if (QFileInfo(fichier).isDir() || !source.open(QIODevice::ReadOnly)) {
+        const QString raison = QFileInfo::exists(fichier) ? QStringLiteral("Le fichier ne peut pas être lu")
+                                                          : QStringLiteral("Le fichier n'existe pas");
+        erreurChargement(XML_IO_LOAD_ERROR, fichier, 0, raison);
+    }
+    return analyser(source, fichier, QFile::encodeName(fichier));
+}
+
+DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom)
+{
+    QByteArray copie(contenu);
+    QBuffer tampon(&copie);
+    tampon.open(QIODevice::ReadOnly);
+    return analyser(tampon, nom, QFile::encodeName(nom));
+}
+
+}  // namespace dom

@@ -1,0 +1,27 @@
+#pragma once
+// Loading documents the way the program expects them:
+// - a document that declares a document type is validated against it, and a
+//   validity error fails the load like a syntax error;
+// - entities are substituted; external entities and DTDs come from local files
+//   only, the network is never used;
+// - text made only of white space between elements is dropped (xml:space
+//   "preserve" is respected), so records written one per line are adjacent.
+//
+// A failed load raises ErreurChargement, "Parse error %x at %s:%d: %s", with the
+// file name exactly as it was passed in.
+
+#include "dom/document.h"
+
+namespace dom {
+
+class ErreurChargement : public ErreurDom {
+public:
+    using ErreurDom::ErreurDom;
+};
+
+DocumentPtr charger(const QString& fichier);
+// The same from bytes in memory; `nom` names the text in messages and serves as
+// the base for relative references.
+DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom = QStringLiteral("texte"));
+
+}  // namespace dom

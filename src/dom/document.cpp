@@ -1,0 +1,178 @@
+#include "dom/document.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace dom {
+
+namespace {
+
+QByteArray versXml(const QString& texte) { return texte.toUtf8(); }
+const xmlChar* xc(const QByteArray& octets) { return reinterpret_cast<const xmlChar*>(octets.constData()); }
+
+void verifierNom(const QString& nom)
+{
+    const QByteArray utf8 = versXml(nom);
+    if (nom.isEmpty() || xmlValidateName(xc(utf8), 0) != 0)
+        throw ErreurDom(QStringLiteral("\"%1\" n'est pas un nom XML valide").arg(nom));
+}
+
+bool estXmlSpace(const xmlAttr* a)
+{
+    return a->ns && a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml")
+           && xmlStrEqual(a->name, BAD_CAST "space");
+}
+
+// Indenting the output is only safe where no element asks to keep its spaces.
+bool contientXmlSpace(const xmlNode* n)
+{
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        for (const xmlAttr* a = n->properties; a; a = a->next)
+            if (estXmlSpace(a))
+                return true;
+        if (contientXmlSpace(n->children))
+            return true;
+    }
+    return false;
+}
+
+int ecrireDansTampon(void* tampon, const char* octets, int longueur)
+{
+    static_cast<QByteArray*>(tampon)->append(octets, longueur);
+    return longueur;
+}
+
+int fermerTampon(void*) { return 0; }
+
+[[noreturn]] void echecEnregistrement(const QString& fichier, const QString& raison)
+{
+    throw ErreurDom(QStringLiteral("Le document n'a pas pu être enregistré dans \"%1\" : %2").arg(fichier, raison));
+}
+
+void verifierCible(const QString& fichier)
+{
+    const QFileInfo info(fichier);
+    if (!info.absoluteDir().exists())
+        echecEnregistrement(fichier, QStringLiteral("le dossier n'existe pas"));
+    if (info.isDir())
+        echecEnregistrement(fichier, QStringLiteral("c'est un dossier"));
+    constexpr auto ecriture = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // The permission bits count too: root may write anywhere, but a file marked
+    // read-only is not ours to replace.
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & ecriture)))
+        echecEnregistrement(fichier, QStringLiteral("le fichier est en lecture seule"));
+}
+
+}  // namespace
+
+Document::Document(_xmlDoc* doc, bool declarationXml) : doc_(doc), declarationXml_(declarationXml)
+{
+    doc_->_private = this;
+}
+
+Document::~Document()
+{
+    for (xmlNode* n : horsArbre_) {
+        if (n->type == XML_ATTRIBUTE_NODE)
+            xmlFreeProp(reinterpret_cast<xmlAttr*>(n));
+        else
+            xmlFreeNode(n);
+    }
+    xmlFreeDoc(doc_);
+}
+
+Document* Document::de(const _xmlNode* n)
+{
+    return (n && n->doc) ? static_cast<Document*>(n->doc->_private) : nullptr;
+}
+
+void Document::garder(_xmlNode* detache) { horsArbre_.insert(detache); }
+void Document::liberer(_xmlNode* rattache) { horsArbre_.erase(rattache); }
+
+Node Document::node() const { return Node(reinterpret_cast<xmlNode*>(doc_)); }
+Node Document::documentElement() const { return Node(xmlDocGetRootElement(doc_)); }
+
+QString Document::encodage() const
+{
+    return doc_->encoding ? QString::fromUtf8(reinterpret_cast<const char*>(doc_->encoding)) : QString();
+}
+
+Node Document::createElement(const QString& nom)
+{
+    verifierNom(nom);
+    const QByteArray utf8 = versXml(nom);
+    xmlNode* n = xmlNewDocNode(doc_, nullptr, xc(utf8), nullptr);
+    if (!n)
+        throw std::bad_alloc();
+    garder(n);
+    return Node(n);
+}
+
+Node Document::createAttribute(const QString& nom)
+{
+    verifierNom(nom);
+    const QByteArray utf8 = versXml(nom);
+    xmlAttr* a = xmlNewDocProp(doc_, xc(utf8), nullptr);
+    if (!a)
+        throw std::bad_alloc();
+    xmlNode* n = reinterpret_cast<xmlNode*>(a);
+    garder(n);
+    return Node(n);
+}
+
+Node Document::createTextNode(const QString& texte)
+{
+    const QByteArray utf8 = versXml(texte);
+    xmlNode* n = xmlNewDocTextLen(doc_, xc(utf8), int(utf8.size()));
+    if (!n)
+        throw std::bad_alloc();
+    garder(n);
+    return Node(n);
+}
+
+QByteArray Document::serialiser() const
+{
+    int options = 0;
+    if (!contientXmlSpace(doc_->children))
+        options |= XML_SAVE_FORMAT;
+    if (!declarationXml_)
+        options |= XML_SAVE_NO_DECL;
+    QByteArray sortie;
+    const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : nullptr;
+    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDansTampon, fermerTampon, &sortie, encodageXml, options);
+    if (!ctx)
+        throw ErreurDom(QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));
+    const long ecrit = xmlSaveDoc(ctx, doc_);
+    const int fermeture = xmlSaveClose(ctx);
+    if (ecrit < 0 || fermeture < 0)
+        throw ErreurDom(QStringLiteral("Le document n'a pas pu être écrit dans l'encodage \"%1\"").arg(encodage()));
+    return sortie;
+}
+
+void Document::enregistrer(const QString& fichier) const
+{
+    verifierCible(fichier);
+    const QByteArray contenu = serialiser();
+    const QFileInfo avant(fichier);
+    QSaveFile sortie(fichier);
+    if (!sortie.open(QIODevice::WriteOnly))
+        echecEnregistrement(fichier, sortie.errorString());
+    if (sortie.write(contenu) != contenu.size()) {
+        const QString raison = sortie.errorString();
+        sortie.cancelWriting();
+        echecEnregistrement(fichier, raison);
+    }
+    if (avant.exists())
+        sortie.setPermissions(avant.permissions());
+    if (!sortie.commit())
+        echecEnregistrement(fichier, sortie.errorString());
+}
+
+}  // namespace dom

@@ -1,0 +1,63 @@
+#pragma once
+// A libxml2 document, shared by everyone who works on it.
+//
+// The Document owns the whole tree and every node it ever created: a node
+// removed from the tree, or created and never inserted, is kept until the
+// Document is destroyed, so a dom::Node handle stays valid for the Document's
+// whole life. Hold a Document through DocumentPtr.
+
+#include "dom/node.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <unordered_set>
+
+struct _xmlDoc;
+
+namespace dom {
+
+class Document;
+using DocumentPtr = std::shared_ptr<Document>;
+
+class Document {
+public:
+    // Takes ownership of a parsed tree. `declarationXml` tells whether the
+    // text began with an XML declaration, which libxml2 does not keep as a node.
+    Document(_xmlDoc* doc, bool declarationXml);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    Node node() const;
+    Node documentElement() const;
+    bool aDeclarationXml() const { return declarationXml_; }
+    // The encoding the document declared, empty for UTF-8 without declaration.
+    QString encodage() const;
+
+    Node createElement(const QString& nom);
+    Node createAttribute(const QString& nom);
+    Node createTextNode(const QString& texte);
+
+    Node selectSingleNode(const QString& expression) const { return node().selectSingleNode(expression); }
+    NodeList selectNodes(const QString& expression) const { return node().selectNodes(expression); }
+
+    // The whole document, in its own encoding.
+    QByteArray serialiser() const;
+    // Replaces the file only once the new content is complete on disk; on
+    // failure the file is left as it was and ErreurDom is raised.
+    void enregistrer(const QString& fichier) const;
+
+    // Bookkeeping for Node: the node is out of the tree / back in it.
+    void garder(_xmlNode* detache);
+    void liberer(_xmlNode* rattache);
+    static Document* de(const _xmlNode* n);
+    _xmlDoc* raw() const { return doc_; }
+
+private:
+    _xmlDoc* doc_;
+    bool declarationXml_;
+    std::unordered_set<_xmlNode*> horsArbre_;
+};
+
+}  // namespace dom
