@@ -1,0 +1,133 @@
+#include "dialogs/frmediteur.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace ombel {
+
+TFrmEditeur::TFrmEditeur(QWidget* parent) : QDialog(parent), Memo_(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Modifier"));
+    resize(601, 446);
+    setSizeGripEnabled(true);
+
+    auto* barre = new QToolBar(this);
+    barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barre->setFixedHeight(26 + 4);
+    EditCut1 = creerAction(QStringLiteral("Cou&per"),
+                           QStringLiteral("Couper|Couper la sélection et la mettre dans le Presse-papiers"),
+                           QKeySequence::Cut, QStringLiteral("edit-cut"));
+    EditCopy1 = creerAction(QStringLiteral("&Copier"),
+                            QStringLiteral("Copier|Copier la sélection et la mettre dans le Presse-papiers"),
+                            QKeySequence::Copy, QStringLiteral("edit-copy"));
+    EditPaste1 = creerAction(QStringLiteral("Co&ller"), QStringLiteral("Coller|Insérer le contenu du Presse-papiers"),
+                             QKeySequence::Paste, QStringLiteral("edit-paste"));
+    EditSelectAll1 = creerAction(QStringLiteral("&Tout sélectionner"),
+                                 QStringLiteral("Tout sélectionner|Sélectionner l'intégralité du document"),
+                                 QKeySequence::SelectAll, QString());
+    EditUndo1 = creerAction(QStringLiteral("&Défaire"), QStringLiteral("Défaire|Rétablir la dernière action"),
+                            QKeySequence::Undo, QStringLiteral("edit-undo"));
+    EditDelete1 = creerAction(QStringLiteral("&Supprimer"), QStringLiteral("Supprimer|Efface la sélection"),
+                              QKeySequence::Delete, QStringLiteral("edit-delete"));
+    barre->addActions(ActionsEdition());
+
+    connect(EditCut1, &QAction::triggered, Memo_, &QPlainTextEdit::cut);
+    connect(EditCopy1, &QAction::triggered, Memo_, &QPlainTextEdit::copy);
+    connect(EditPaste1, &QAction::triggered, Memo_, &QPlainTextEdit::paste);
+    connect(EditSelectAll1, &QAction::triggered, Memo_, &QPlainTextEdit::selectAll);
+    connect(EditUndo1, &QAction::triggered, Memo_, &QPlainTextEdit::undo);
+    connect(EditDelete1, &QAction::triggered, Memo_, [this] { Memo_->textCursor().removeSelectedText(); });
+
+    Memo_->setFrameShape(QFrame::NoFrame);
+    Memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(Memo_, &QPlainTextEdit::selectionChanged, this, &TFrmEditeur::mettreAJourActions);
+    connect(Memo_, &QPlainTextEdit::undoAvailable, this, &TFrmEditeur::mettreAJourActions);
+    connect(Memo_, &QPlainTextEdit::textChanged, this, &TFrmEditeur::mettreAJourActions);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TFrmEditeur::mettreAJourActions);
+
+    BtAnnuler_ = new QPushButton(QStringLiteral("Annuler"), this);
+    BtOK_ = new QPushButton(QStringLiteral("OK"), this);
+    for (QPushButton* bouton : {BtOK_, BtAnnuler_}) {
+        bouton->setAutoDefault(false);
+        bouton->setFixedSize(75, 25);
+    }
+    connect(BtOK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtAnnuler_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bas = new QWidget(this);
+    bas->setFixedHeight(41);
+    auto* boutons = new QHBoxLayout(bas);
+    boutons->setContentsMargins(8, 8, 8, 8);
+    boutons->setSpacing(13);
+    boutons->addStretch(1);
+    boutons->addWidget(BtOK_);
+    boutons->addWidget(BtAnnuler_);
+    setTabOrder(BtAnnuler_, BtOK_);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(barre);
+    disposition->addWidget(Memo_, 1);
+    disposition->addWidget(bas);
+    mettreAJourActions();
+}
+
+QAction* TFrmEditeur::creerAction(const QString& texte, const QString& hint, QKeySequence raccourci,
+                                  const QString& icone)
+{
+    auto* action = new QAction(texte, this);
+    action->setToolTip(hint.section(u'|', 0, 0));
+    action->setStatusTip(hint.section(u'|', 1));
+    action->setShortcut(raccourci);
+    if (!icone.isEmpty())
+        action->setIcon(QIcon::fromTheme(icone));
+    return action;
+}
+
+QList<QAction*> TFrmEditeur::ActionsEdition() const
+{
+    return {EditCut1, EditCopy1, EditPaste1, EditSelectAll1, EditUndo1, EditDelete1};
+}
+
+QString TFrmEditeur::texte() const { return Memo_->toPlainText(); }
+void TFrmEditeur::setTexte(const QString& texte) { Memo_->setPlainText(texte); }
+
+void TFrmEditeur::mettreAJourActions()
+{
+    const bool selection = Memo_->textCursor().hasSelection();
+    const bool modifiable = !Memo_->isReadOnly();
+    EditCut1->setEnabled(selection && modifiable);
+    EditCopy1->setEnabled(selection);
+    EditDelete1->setEnabled(selection && modifiable);
+    EditPaste1->setEnabled(modifiable && Memo_->canPaste());
+    EditUndo1->setEnabled(modifiable && Memo_->document()->isUndoAvailable());
+    EditSelectAll1->setEnabled(!Memo_->document()->isEmpty());
+}
+
+void TFrmEditeur::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Memo_->setFocus();
+}
+
+void TFrmEditeur::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the dialog: only Annuler and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace ombel

@@ -1,0 +1,45 @@
+#pragma once
+// "Modifier": the text editor dialog of a list entry. Each line of the
+// confirmed text becomes one entry.
+
+#include <QDialog>
+
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ombel {
+
+class TFrmEditeur : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmEditeur(QWidget* parent = nullptr);
+
+    QString texte() const;
+    void setTexte(const QString& texte);
+    QPlainTextEdit* Memo() const { return Memo_; }
+    QPushButton* BtOK() const { return BtOK_; }
+    QPushButton* BtAnnuler() const { return BtAnnuler_; }
+    QList<QAction*> ActionsEdition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QAction* creerAction(const QString& texte, const QString& hint, QKeySequence raccourci,
+                         const QString& icone);
+    void mettreAJourActions();
+
+    QPlainTextEdit* Memo_;
+    QPushButton* BtOK_;
+    QPushButton* BtAnnuler_;
+    QAction* EditCut1;
+    QAction* EditCopy1;
+    QAction* EditPaste1;
+    QAction* EditSelectAll1;
+    QAction* EditUndo1;
+    QAction* EditDelete1;
+};
+
+}  // namespace ombel

@@ -1,0 +1,133 @@
+#include "engine/champs_simples.h"
+
+#include "engine/conversions.h"
+#include "engine/radiogroupe.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace ombel {
+
+// ---- TCtrlEdit
+
+TCtrlEdit::TCtrlEdit(QLabel* libelle, QLineEdit* controle, TVolet& volet, const dom::Node& element)
+    : TCtrlUI(libelle, volet, element), FControle(controle)
+{
+}
+
+void TCtrlEdit::LireNoeud()
+{
+    FNoeudLie = ResoudreNoeud(FChemin);
+    if (!FControle)
+        return;
+    FControle->setText(FNoeudLie.text());
+    Activer(FControle, bool(FNoeudLie));
+}
+
+void TCtrlEdit::EcrireNoeud()
+{
+    if (FNoeudLie && FControle)
+        FNoeudLie.setText(FControle->text());
+}
+
+QWidget* TCtrlEdit::Controle() const { return FControle.data(); }
+
+// ---- TCtrlMemo
+
+TCtrlMemo::TCtrlMemo(QLabel* libelle, QPlainTextEdit* controle, TVolet& volet, const dom::Node& element)
+    : TCtrlUI(libelle, volet, element), FControle(controle)
+{
+}
+
+void TCtrlMemo::LireNoeud()
+{
+    FNoeudLie = ResoudreNoeud(FChemin);
+    if (!FControle)
+        return;
+    FControle->setPlainText(FNoeudLie.text());
+    Activer(FControle, bool(FNoeudLie));
+}
+
+void TCtrlMemo::EcrireNoeud()
+{
+    if (FNoeudLie && FControle)
+        FNoeudLie.setText(FControle->toPlainText());
+}
+
+QWidget* TCtrlMemo::Controle() const { return FControle.data(); }
+
+// ---- TCtrlDate
+
+TCtrlDate::TCtrlDate(QLabel* libelle, QDateEdit* controle, TVolet& volet, const dom::Node& element)
+    : TCtrlUI(libelle, volet, element), FControle(controle)
+{
+}
+
+void TCtrlDate::LireNoeud()
+{
+    FNoeudLie = ResoudreNoeud(FChemin);
+    if (!FControle)
+        return;
+    Activer(FControle, bool(FNoeudLie));
+    const QString texte = FNoeudLie.text();
+    if (texte.size() != 8) {
+        FControle->setDate(QDate::currentDate());
+        return;
+    }
+    // The day is converted first, then the month, then the year: the first
+    // piece that is not a number is the one the message names.
+    const int jour = EntierDepuisTexte(texte.mid(6, 2));
+    const int mois = EntierDepuisTexte(texte.mid(4, 2));
+    const int annee = EntierDepuisTexte(texte.left(4));
+    FControle->setDate(EncoderDate(annee, mois, jour));
+}
+
+void TCtrlDate::EcrireNoeud()
+{
+    if (FNoeudLie && FControle)
+        FNoeudLie.setText(DateEnTexte(FControle->date()));
+}
+
+QWidget* TCtrlDate::Controle() const { return FControle.data(); }
+
+// ---- TCtrlRadioGroup
+
+TCtrlRadioGroup::TCtrlRadioGroup(QLabel* libelle, RadioGroupe* controle, TVolet& volet, const dom::Node& element)
+    : TCtrlUI(libelle, volet, element), FControle(controle)
+{
+}
+
+void TCtrlRadioGroup::LireNoeud()
+{
+    FNoeudLie = ResoudreNoeud(FChemin);
+    if (!FControle)
+        return;
+    Activer(FControle, bool(FNoeudLie));
+    if (!FNoeudLie) {
+        FControle->choisir(-1);
+        return;
+    }
+    const QLocale locale;
+    const QString valeur = locale.toLower(FNoeudLie.text());
+    const QStringList items = FControle->items();
+    int choisi = -1;
+    for (int i = 0; i < items.size() && choisi < 0; ++i)
+        if (locale.toLower(items[i]) == valeur)
+            choisi = i;
+    FControle->choisir(choisi);
+}
+
+void TCtrlRadioGroup::EcrireNoeud()
+{
+    if (!FNoeudLie || !FControle)
+        return;
+    const int choisi = FControle->indexChoisi();
+    if (choisi >= 0)
+        FNoeudLie.setText(FControle->items().at(choisi));
+}
+
+QWidget* TCtrlRadioGroup::Controle() const { return FControle.data(); }
+
+}  // namespace ombel

@@ -1,0 +1,37 @@
+#pragma once
+// Resolution of node paths, with creation of a missing last step.
+
+#include "dom/document.h"
+
+#include <QString>
+
+namespace ombel {
+
+// A path cut at its last "/": `parent` is what stands before it (empty when
+// there is no "/" or when it is the first character), `dernier` what follows.
+struct CheminCoupe {
+    QString parent;
+    QString dernier;
+};
+CheminCoupe CouperChemin(const QString& chemin);
+
+// Called once `chemin` has selected nothing from `contexte`: creates its last
+// step (an element, or an attribute for "@name") under the node that the
+// parent part selects, and returns it. Creates one level only.
+// - parent part selecting nothing: the box "La chaîne de sélection ... n'est
+//   pas valide !", then Abandon;
+// - empty last step: Abandon, without a word;
+// - what the DOM refuses: its ErreurDom.
+dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte);
+
+// The first PANEL under an OMBEL element whose name is exactly `nom`, or null.
+// The name is compared as text, never spliced into an expression.
+dom::Node TrouverPanneau(const dom::Document& interface, const QString& nom);
+
+// The LINK child elements of a PANEL, in document order.
+dom::NodeList LiensDe(const dom::Node& panneau);
+
+// The text of the named attribute of an element, or `defaut` when it has none.
+QString LireAttribut(const dom::Node& element, const QString& nom, const QString& defaut = QString());
+
+}  // namespace ombel

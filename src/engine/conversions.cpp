@@ -1,0 +1,34 @@
+#include "engine/conversions.h"
+
+#include "core/erreurs.h"
+
+namespace ombel {
+
+int EntierDepuisTexte(const QString& texte)
+{
+    bool ok = false;
+    const int valeur = texte.toInt(&ok, 10);
+    if (!ok)
+        throw Erreur(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte));
+    return valeur;
+}
+
+QDate EncoderDate(int annee, int mois, int jour)
+{
+    const QDate date(annee, mois, jour);
+    if (annee < 1 || annee > 9999 || !date.isValid())
+        throw Erreur(QStringLiteral("Argument incorrect pour l'encodage de date"));
+    return date;
+}
+
+QString DateEnTexte(const QDate& date)
+{
+    // The year is padded too: a year below 1000 must still give eight
+    // characters, or the value would read back as today's date.
+    return QStringLiteral("%1%2%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace ombel

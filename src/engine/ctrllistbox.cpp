@@ -1,0 +1,297 @@
+#include "engine/ctrllistbox.h"
+
+#include "core/rapport.h"
+#include "dialogs/frmediteur.h"
+#include "dialogs/frmsvolet.h"
+#include "engine/chemin.h"
+#include "engine/menuliste.h"
+#include "engine/volet.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace ombel {
+
+namespace {
+
+constexpr int kMargeTexte = 20;
+constexpr int kDrapeauxTexte = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+int LargeurTexte(const QWidget* liste) { return std::max(1, liste->width() - kMargeTexte); }
+
+class DelegueEntree : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QString texte = index.data().toString();
+        if (texte.isEmpty())
+            texte = QStringLiteral(" ");  // an empty entry keeps one line's height
+        const int largeur = LargeurTexte(option.widget);
+        const QRect mesure = option.fontMetrics.boundingRect(QRect(0, 0, largeur, 1 << 20), kDrapeauxTexte, texte);
+        return {largeur, mesure.height()};
+    }
+
+    void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool choisie = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        peintre->save();
+        peintre->fillRect(option.rect, choisie ? palette.highlight() : palette.base());
+        peintre->setPen(choisie ? palette.highlightedText().color() : palette.text().color());
+        peintre->setFont(option.font);
+        peintre->drawText(option.rect, kDrapeauxTexte, index.data().toString());
+        peintre->restore();
+    }
+};
+
+// At CR, LF or CR LF; a final line break starts no further line.
+QStringList DecouperLignes(QString texte)
+{
+    texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texte.replace(u'\r', u'\n');
+    QStringList lignes = texte.split(u'\n');
+    if (lignes.size() > 1 && lignes.back().isEmpty())
+        lignes.removeLast();
+    return lignes;
+}
+
+}  // namespace
+
+// ---- ListeEntrees
+
+ListeEntrees::ListeEntrees(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new DelegueEntree(this));
+    setUniformItemSizes(false);
+    setWordWrap(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+int ListeEntrees::HauteurLigne(int index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.widget = this;
+    option.font = font();
+    option.fontMetrics = fontMetrics();
+    return itemDelegate()->sizeHint(option, model()->index(index, 0)).height();
+}
+
+void ListeEntrees::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClic();
+}
+
+void ListeEntrees::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    doItemsLayout();  // the lines wrap within the new width
+}
+
+// ---- TCtrlListBox
+
+TCtrlListBox::TCtrlListBox(QLabel* libelle, ListeEntrees* controle, TVolet& volet, const dom::Node& element)
+    : TCtrlUI(libelle, volet, element), FControle(controle)
+{
+}
+
+void TCtrlListBox::Brancher()
+{
+    connect(FControle, &QWidget::customContextMenuRequested, this, &TCtrlListBox::OuvrirMenu);
+    connect(FControle, &ListeEntrees::doubleClic, this, [this] { executerProtege([this] { ModifierLigne(); }); });
+    auto* raccourci = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), FControle, nullptr, nullptr,
+                                    Qt::WidgetShortcut);
+    connect(raccourci, &QShortcut::activated, this, [this] { executerProtege([this] { EditerAttributs(); }); });
+}
+
+void TCtrlListBox::OuvrirMenu(const QPoint& position)
+{
+    if (auto* menu = qobject_cast<MenuListe*>(FVolet.Hote().MenuListe()))
+        menu->ouvrirPour(this, FControle->viewport()->mapToGlobal(position));
+}
+
+QWidget* TCtrlListBox::Controle() const { return FControle.data(); }
+
+int TCtrlListBox::MesurerLigne(int index) const { return FControle ? FControle->HauteurLigne(index) : 0; }
+
+void TCtrlListBox::LireNoeud()
+{
+    FNoeudsLies = ResoudreNoeuds(FChemin);
+    FEntrees = FNoeudsLies;
+    if (!FControle)
+        return;
+    FControle->clear();
+    for (const dom::Node& entree : FEntrees)
+        FControle->addItem(entree.text());
+    Activer(FControle, bool(FVolet.Noeud()));
+}
+
+void TCtrlListBox::EcrireNoeud()
+{
+    if (!FControle)
+        return;
+    const int n = std::min(FControle->count(), int(FEntrees.size()));
+    for (int ligne = 0; ligne < n; ++ligne)
+        if (const dom::Node entree = EntreeDe(ligne))
+            entree.setText(FControle->item(ligne)->text());
+    FNoeudsLies = FVolet.Noeud() ? FVolet.Noeud().selectNodes(FChemin) : dom::NodeList();
+}
+
+// The entry of a line, or null once it has left the document.
+dom::Node TCtrlListBox::EntreeDe(int ligne) const
+{
+    if (ligne < 0 || ligne >= int(FEntrees.size()) || !FEntrees[size_t(ligne)].parentNode())
+        return {};
+    return FEntrees[size_t(ligne)];
+}
+
+int TCtrlListBox::LigneChoisie() const
+{
+    const int ligne = FControle ? FControle->currentRow() : -1;
+    if (ligne < 0)
+        throw Erreur(QStringLiteral("Indice de liste hors limites (%1)").arg(ligne));
+    return ligne;
+}
+
+dom::Node TCtrlListBox::NouvelleEntree()
+{
+    return FVolet.DocDonnees()->createElement(FChemin);
+}
+
+// Creates an entry for a new line at `ligne`: in the document before the
+// entry now at that line, or after the last entry, or at the end of the record.
+dom::Node TCtrlListBox::InsererEntree(int ligne)
+{
+    dom::Node entree = NouvelleEntree();
+    const dom::Node suivante = EntreeDe(ligne);
+    const dom::Node precedente = EntreeDe(ligne - 1);
+    if (suivante)
+        suivante.parentNode().insertBefore(entree, suivante);
+    else if (precedente)
+        precedente.parentNode().insertBefore(entree, precedente.nextSibling());
+    else
+        FVolet.Noeud().appendChild(entree);
+    FEntrees.insert(FEntrees.begin() + std::min<qsizetype>(ligne, qsizetype(FEntrees.size())), entree);
+    FControle->insertItem(ligne, QString());
+    return entree;
+}
+
+void TCtrlListBox::RetirerLigne(int ligne)
+{
+    if (const dom::Node entree = EntreeDe(ligne))
+        entree.parentNode().removeChild(entree);
+    if (ligne < int(FEntrees.size()))
+        FEntrees.erase(FEntrees.begin() + ligne);
+    delete FControle->takeItem(ligne);
+}
+
+void TCtrlListBox::ModifierLigne() { Modifier(false); }
+
+void TCtrlListBox::Modifier(bool entreeNouvelle)
+{
+    const int ligne = LigneChoisie();
+    TFrmEditeur editeur(FControle->window());
+    editeur.setTexte(FControle->item(ligne)->text());
+    if (editeur.exec() != QDialog::Accepted) {
+        if (entreeNouvelle)
+            RetirerLigne(ligne);
+        return;
+    }
+    const QString texte = editeur.texte();
+    if (texte.isEmpty()) {
+        RetirerLigne(ligne);
+        return;
+    }
+    const QStringList lignes = DecouperLignes(texte);
+    FControle->item(ligne)->setText(lignes.front());
+    for (int k = 1; k < lignes.size(); ++k) {
+        InsererEntree(ligne + k);
+        FControle->item(ligne + k)->setText(lignes[k]);
+    }
+}
+
+void TCtrlListBox::AjouterLigne()
+{
+    if (!FControle || !FVolet.Noeud())
+        return;
+    const int ligne = FControle->count();
+    InsererEntree(ligne);
+    FControle->setCurrentRow(ligne);
+    Modifier(true);
+}
+
+void TCtrlListBox::InsererLigne()
+{
+    if (!FControle || !FVolet.Noeud())
+        return;
+    const int choisie = FControle->currentRow();
+    // Without a chosen line the new entry goes to the end and stays there:
+    // the edit then stops on the missing choice.
+    const int ligne = choisie < 0 ? FControle->count() : choisie;
+    InsererEntree(ligne);
+    if (choisie >= 0)
+        FControle->setCurrentRow(ligne);
+    Modifier(true);
+}
+
+void TCtrlListBox::SupprimerLigne()
+{
+    if (!FControle || FControle->currentRow() < 0)
+        return;
+    RetirerLigne(FControle->currentRow());
+}
+
+void TCtrlListBox::EditerAttributs()
+{
+    if (!FControle || FControle->currentRow() < 0)
+        return;
+    const dom::Node attribut = FElement.getNamedItem(QStringLiteral("subpanel"));
+    if (!attribut)
+        throw Erreur(QStringLiteral("La liste \"%1\" n'a pas de volet d'attributs (attribut subpanel)").arg(FChemin));
+    const QString nom = attribut.text();
+    HoteVolets& hote = FVolet.Hote();
+    const dom::Node panneau = TrouverPanneau(*hote.DocInterface(), nom);
+    if (!panneau)
+        throw Erreur(QStringLiteral("Le volet \"%1\" n'existe pas").arg(nom));
+    const QString titre = LireAttribut(panneau, QStringLiteral("title"));
+    const int ligne = FControle->currentRow();
+    EcrireNoeud();
+    const dom::Node entree = EntreeDe(ligne);
+    if (!entree)
+        return;
+    NoterMotifEntree(panneau, ligne, entree);
+    TFrmSVolet dialogue(nom, titre, hote, FControle->window());
+    dialogue.ImposerNoeud(entree);
+    dialogue.exec();
+}
+
+// The sub-panel receives the entry node itself; its PANEL's pattern is set to
+// designate the entry where the usual pattern does.
+void TCtrlListBox::NoterMotifEntree(const dom::Node& panneau, int ligne, const dom::Node& entree) const
+{
+    const dom::Node nodes = panneau.getNamedItem(QStringLiteral("nodes"));
+    const TVolet* courant = FVolet.Hote().VoletCourant();
+    if (!nodes || !courant || courant->CheminNoeuds().isEmpty())
+        return;
+    const QString motif = QStringLiteral("%1/%2[position() = %3]")
+                              .arg(courant->CheminNoeuds(), LireAttribut(FElement, QStringLiteral("node")))
+                              .arg(ligne + 1);
+    try {
+        if (FVolet.DocDonnees()->selectSingleNode(motif) == entree)
+            nodes.setText(motif);
+    } catch (const dom::ErreurDom&) {
+        // A pattern that does not even parse designates nothing: nothing to note.
+    }
+}
+
+}  // namespace ombel

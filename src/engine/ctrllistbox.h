@@ -1,0 +1,67 @@
+#pragma once
+// The list field: one line per entry node, edited through the shared popup
+// menu, the text editor dialog and the sub-panel dialog.
+//
+// Each line remembers its entry node, so that writing back and the commands
+// touch that node and no other, whatever else the record holds, and writing
+// back stays linear in the number of entries.
+
+#include "engine/ctrlui.h"
+
+#include <QListWidget>
+#include <vector>
+
+namespace ombel {
+
+// The list box: lines of variable height, word-wrapped within its width
+// minus 20 pixels, "&" shown as it is.
+class ListeEntrees : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListeEntrees(QWidget* parent = nullptr);
+    int HauteurLigne(int index) const;
+
+signals:
+    void doubleClic();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+class TCtrlListBox : public TCtrlUI {
+    Q_OBJECT
+public:
+    TCtrlListBox(QLabel* libelle, ListeEntrees* controle, TVolet& volet, const dom::Node& element);
+    // Popup menu, double-click and Ctrl+A; once the list box has its place.
+    void Brancher();
+
+    void LireNoeud() override;
+    void EcrireNoeud() override;
+    QWidget* Controle() const override;
+    int MesurerLigne(int index) const;
+
+    void ModifierLigne();
+    void AjouterLigne();
+    void InsererLigne();
+    void SupprimerLigne();
+    void EditerAttributs();
+
+    const dom::NodeList& NoeudsLies() const { return FNoeudsLies; }
+
+private:
+    void Modifier(bool entreeNouvelle);
+    int LigneChoisie() const;
+    dom::Node NouvelleEntree();
+    dom::Node InsererEntree(int ligne);
+    void RetirerLigne(int ligne);
+    dom::Node EntreeDe(int ligne) const;
+    void OuvrirMenu(const QPoint& position);
+    void NoterMotifEntree(const dom::Node& panneau, int ligne, const dom::Node& entree) const;
+
+    dom::NodeList FNoeudsLies;
+    std::vector<dom::Node> FEntrees;
+    QPointer<ListeEntrees> FControle;
+};
+
+}  // namespace ombel

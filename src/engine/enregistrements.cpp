@@ -1,0 +1,100 @@
+// Moving between records, adding and deleting them.
+
+#include "core/erreurs.h"
+#include "engine/ctrlui.h"
+#include "engine/volet.h"
+
+namespace ombel {
+
+void TVolet::AllerA(const dom::Node& noeud)
+{
+    FNoeud = noeud;
+    PourChaqueControle(&TVolet::LireControle);
+}
+
+void TVolet::Premier()
+{
+    if (!FNoeud || !FNoeud.parentNode())
+        return;
+    Valider();
+    const dom::Node premier = FNoeud.parentNode().firstChild();
+    if (premier.nodeName() == FNoeud.nodeName())
+        AllerA(premier);
+}
+
+void TVolet::Dernier()
+{
+    if (!FNoeud || !FNoeud.parentNode())
+        return;
+    Valider();
+    const dom::Node dernier = FNoeud.parentNode().lastChild();
+    if (dernier.nodeName() == FNoeud.nodeName())
+        AllerA(dernier);
+}
+
+void TVolet::Precedent()
+{
+    if (!FNoeud)
+        return;
+    Valider();
+    const dom::Node precedent = FNoeud.previousSibling();
+    if (precedent && precedent.nodeName() == FNoeud.nodeName())
+        AllerA(precedent);
+}
+
+void TVolet::Suivant()
+{
+    if (!FNoeud)
+        return;
+    Valider();
+    const dom::Node suivant = FNoeud.nextSibling();
+    if (suivant && suivant.nodeName() == FNoeud.nodeName())
+        AllerA(suivant);
+}
+
+void TVolet::Ajouter()
+{
+    Valider();
+    const qsizetype barre = FCheminNoeuds.lastIndexOf(u'/');
+    FNouveauNoeud = FDocDonnees->createElement(FCheminNoeuds.mid(barre + 1));
+    const QString motifParent = barre < 0 ? QString() : FCheminNoeuds.left(barre);
+    const dom::Node parent = FDocDonnees->selectSingleNode(motifParent);
+    if (!parent)
+        throw Erreur(QStringLiteral("Aucun élément ne correspond à \"%1\"").arg(motifParent));
+    parent.appendChild(FNouveauNoeud);
+    PourChaqueControle(&TVolet::CreerChamp);
+    AllerA(FNouveauNoeud);
+    if (QWidget* premier = FControles.empty() ? nullptr : FControles.front()->Controle())
+        premier->setFocus();
+}
+
+// The new record gets one node per field, named by the field element's first
+// attribute: its path, by the format's convention.
+void TVolet::CreerChamp(const dom::Node& element, int)
+{
+    const QString chemin = element.attribute(0).text();
+    if (chemin.isEmpty())
+        throw Abandon();
+    if (chemin.startsWith(u'@')) {
+        FNouveauNoeud.setNamedItem(FDocDonnees->createAttribute(chemin.mid(1)));
+        return;
+    }
+    const dom::Node champ = FDocDonnees->createElement(chemin);
+    champ.appendChild(FDocDonnees->createTextNode(QString()));
+    FNouveauNoeud.appendChild(champ);
+}
+
+void TVolet::Supprimer()
+{
+    if (!FNoeud || !FNoeud.parentNode())
+        return;
+    dom::Node voisin = FNoeud.previousSibling();
+    if (!voisin)
+        voisin = FNoeud.nextSibling();
+    FNoeud.parentNode().removeChild(FNoeud);
+    FNoeud = voisin;
+    if (FNoeud)
+        PourChaqueControle(&TVolet::LireControle);
+}
+
+}  // namespace ombel

@@ -1,0 +1,60 @@
+#include "engine/volet.h"
+
+#include "engine/chemin.h"
+#include "engine/ctrlui.h"
+#include "engine/fabrique.h"
+
+namespace ombel {
+
+TVolet::TVolet(dom::DocumentPtr donnees, dom::DocumentPtr interface, QWidget* conteneur, HoteVolets& hote)
+    : FDocDonnees(std::move(donnees)), FDocInterface(std::move(interface)), FConteneur(conteneur), FHote(hote)
+{
+}
+
+TVolet::~TVolet() = default;
+
+dom::Node TVolet::Panneau() const { return TrouverPanneau(*FDocInterface, FNom); }
+
+TCtrlUI* TVolet::Controleur(int position) const
+{
+    return (position >= 0 && position < NbControles()) ? FControles[size_t(position)].get() : nullptr;
+}
+
+void TVolet::PourChaqueControle(RoutineControle routine)
+{
+    const dom::Node panneau = Panneau();
+    int position = 0;
+    for (dom::Node enfant = panneau.firstChild(); enfant; enfant = enfant.nextSibling())
+        if (EstElementChamp(enfant.nodeName()))
+            (this->*routine)(enfant, position++);
+}
+
+void TVolet::LireControle(const dom::Node&, int position)
+{
+    if (TCtrlUI* champ = Controleur(position))
+        champ->LireNoeud();
+}
+
+void TVolet::EcrireControle(const dom::Node&, int position)
+{
+    if (TCtrlUI* champ = Controleur(position))
+        champ->EcrireNoeud();
+}
+
+void TVolet::Valider() { PourChaqueControle(&TVolet::EcrireControle); }
+
+void TVolet::Annuler()
+{
+    if (FNoeud)
+        PourChaqueControle(&TVolet::LireControle);
+}
+
+void TVolet::Vider()
+{
+    if (FConteneur)
+        for (QWidget* enfant : FConteneur->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete enfant;
+    FControles.clear();
+}
+
+}  // namespace ombel

@@ -1,0 +1,346 @@
+#include "shell/frmombel.h"
+
+#include "core/rapport.h"
+#include "engine/chemin.h"
+#include "engine/menuliste.h"
+#include "engine/volet.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ombel {
+
+namespace {
+
+QFrame* CadreEnRelief(QWidget* parent)
+{
+    auto* cadre = new QFrame(parent);
+    cadre->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    cadre->setLineWidth(1);
+    return cadre;
+}
+
+QToolBar* BarreActions(QWidget* parent)
+{
+    auto* barre = new QToolBar(parent);
+    barre->setIconSize(QSize(16, 16));
+    barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barre->setMinimumHeight(26);
+    return barre;
+}
+
+}  // namespace
+
+TFrmOmbel::TFrmOmbel(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), FArguments(arguments)
+{
+    setWindowTitle(QStringLiteral("Ombel"));
+    resize(596, 455);
+    CreerActions();
+    PopupMenu_ = new ombel::MenuListe(this);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(CreerPnlTitre());
+    disposition->addWidget(CreerPanel2(), 1);
+    disposition->addWidget(CreerPanel1());
+    MAJControles();
+
+    QMetaObject::invokeMethod(this, &TFrmOmbel::Demarrer, Qt::QueuedConnection);
+}
+
+TFrmOmbel::~TFrmOmbel() = default;
+
+QMenu* TFrmOmbel::MenuListe() const { return PopupMenu_; }
+
+QString TFrmOmbel::TitreVolet() const { return PnlTitre_->text(); }
+
+// ---- Layout
+
+QWidget* TFrmOmbel::CreerPnlTitre()
+{
+    auto* pnl = new QWidget(this);
+    pnl->setFixedHeight(41);
+    pnl->setAutoFillBackground(true);
+    pnl->setBackgroundRole(QPalette::Base);
+
+    PnlTitre_ = new QLabel(pnl);
+    PnlTitre_->setTextFormat(Qt::PlainText);
+    QFont gras = PnlTitre_->font();
+    gras.setBold(true);
+    gras.setPixelSize(13);
+    PnlTitre_->setFont(gras);
+
+    auto* label1 = new QLabel(QStringLiteral("Ombel — éditeur de documents XML"), pnl);
+    QFont petit = label1->font();
+    petit.setPointSize(std::max(6, petit.pointSize() - 2));
+    label1->setFont(petit);
+
+    auto* bevel1 = new QFrame(pnl);
+    bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(PnlTitre_, 1);
+    ligne->addWidget(label1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    auto* colonne = new QVBoxLayout(pnl);
+    colonne->setContentsMargins(8, 0, 8, 6);
+    colonne->setSpacing(0);
+    colonne->addLayout(ligne, 1);
+    colonne->addWidget(bevel1);
+    return pnl;
+}
+
+QWidget* TFrmOmbel::CreerPanel2()
+{
+    QFrame* panel2 = CadreEnRelief(this);
+    ScrollBox_ = new QWidget;
+    Defilement_ = new QScrollArea(panel2);
+    Defilement_->setFrameShape(QFrame::NoFrame);
+    Defilement_->setWidgetResizable(true);
+    Defilement_->setWidget(ScrollBox_);
+
+    QToolBar* XPActionToolBar = BarreActions(panel2);
+    for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier})
+        XPActionToolBar->addAction(a);
+    XPActionToolBar->addAction(Actions_.Home);
+    XPActionToolBar->addAction(Actions_.VoletPrecedent);
+    for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier})
+        if (QWidget* bouton = XPActionToolBar->widgetForAction(a))
+            static_cast<QToolButton*>(bouton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    QToolBar* ActionToolBarNav = BarreActions(panel2);
+    for (QAction* a : {Actions_.Valider, Actions_.Annuler, Actions_.Ajouter, Actions_.Supprimer, Actions_.Enregistrer})
+        ActionToolBarNav->addAction(a);
+
+    auto* disposition = new QVBoxLayout(panel2);
+    disposition->setContentsMargins(4, 4, 4, 4);
+    disposition->setSpacing(0);
+    disposition->addWidget(Defilement_, 1);
+    disposition->addWidget(XPActionToolBar);
+    disposition->addWidget(ActionToolBarNav);
+    return panel2;
+}
+
+QWidget* TFrmOmbel::CreerPanel1()
+{
+    QFrame* panel1 = CadreEnRelief(this);
+    panel1->setFixedHeight(41);
+    BtAnnuler_ = new QPushButton(QStringLiteral("Annuler"), panel1);
+    BtOK_ = new QPushButton(QStringLiteral("OK"), panel1);
+    for (QPushButton* bouton : {BtOK_, BtAnnuler_}) {
+        bouton->setFixedSize(75, 25);
+        bouton->setAutoDefault(false);
+    }
+    connect(BtOK_, &QPushButton::clicked, this, &TFrmOmbel::BtOKClick);
+    connect(BtAnnuler_, &QPushButton::clicked, this, &TFrmOmbel::BtAnnulerClick);
+    setTabOrder(BtAnnuler_, BtOK_);
+
+    auto* disposition = new QHBoxLayout(panel1);
+    disposition->setContentsMargins(8, 7, 8, 7);
+    disposition->setSpacing(13);
+    disposition->addStretch(1);
+    disposition->addWidget(BtOK_);
+    disposition->addWidget(BtAnnuler_);
+    return panel1;
+}
+
+QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, int icone,
+                                void (TFrmOmbel::*gestionnaire)())
+{
+    auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(icone)), texte, this);
+    action->setToolTip(hint.isEmpty() ? QString(texte).remove(u'&') : hint);
+    connect(action, &QAction::triggered, this, gestionnaire);
+    return action;
+}
+
+void TFrmOmbel::CreerActions()
+{
+    // The navigation buttons show their picture and their hint only.
+    Actions_.Premier = CreerAction(QStringLiteral(" "), QStringLiteral("Premier"), QStyle::SP_MediaSkipBackward,
+                                   &TFrmOmbel::PremierExecute);
+    Actions_.Precedent = CreerAction(QStringLiteral(" "), QStringLiteral("Précédent"), QStyle::SP_MediaSeekBackward,
+                                     &TFrmOmbel::PrecedentExecute);
+    Actions_.Suivant = CreerAction(QStringLiteral(" "), QStringLiteral("Suivant"), QStyle::SP_MediaSeekForward,
+                                   &TFrmOmbel::SuivantExecute);
+    Actions_.Dernier = CreerAction(QStringLiteral(" "), QStringLiteral("Dernier"), QStyle::SP_MediaSkipForward,
+                                   &TFrmOmbel::DernierExecute);
+    Actions_.Valider = CreerAction(QStringLiteral("&Valider"), QString(), QStyle::SP_DialogApplyButton,
+                                   &TFrmOmbel::ValiderExecute);
+    Actions_.Annuler = CreerAction(QStringLiteral("&Annuler"), QString(), QStyle::SP_BrowserReload,
+                                   &TFrmOmbel::AnnulerExecute);
+    Actions_.Ajouter = CreerAction(QStringLiteral("A&jouter"), QString(), QStyle::SP_FileIcon,
+                                   &TFrmOmbel::AjouterExecute);
+    Actions_.Supprimer = CreerAction(QStringLiteral("&Supprimer"), QString(), QStyle::SP_TrashIcon,
+                                     &TFrmOmbel::SupprimerExecute);
+    Actions_.Enregistrer = CreerAction(QStringLiteral("&Enregistrer"), QString(), QStyle::SP_DialogSaveButton,
+                                       &TFrmOmbel::EnregistrerExecute);
+    Actions_.VoletPrecedent = CreerAction(QStringLiteral("&Volet précédent"), QString(), QStyle::SP_ArrowBack,
+                                          &TFrmOmbel::VoletPrecedentExecute);
+    Actions_.Home = CreerAction(QStringLiteral("&Début"), QString(), QStyle::SP_DirHomeIcon, &TFrmOmbel::HomeExecute);
+}
+
+// ---- Panel history
+
+void TFrmOmbel::AfficherVolet(const QString& nom, bool retour)
+{
+    const dom::Node noeudSauvePrecedent = FNoeudSauve;
+    if (FAncienVolet)
+        FNoeudSauve = FAncienVolet->Noeud();
+    // The oldest panel goes only once the new one is built, so that a failed
+    // switch can step back.
+    std::unique_ptr<TVolet> plusAncien = std::move(FAncienVolet);
+    FAncienVolet = std::move(FVoletCourant);
+    FVoletCourant = std::make_unique<TVolet>(FDocDonnees, FDocInterface, ScrollBox_, *this);
+    try {
+        FVoletCourant->Afficher(nom, retour);
+    } catch (const Abandon&) {
+        emit finDemandee();
+        return;
+    } catch (...) {
+        const bool lignesDetruites = FVoletCourant->ConteneurModifie();
+        FVoletCourant = std::move(FAncienVolet);
+        FAncienVolet = std::move(plusAncien);
+        FNoeudSauve = noeudSauvePrecedent;
+        if (lignesDetruites)
+            RetablirVoletCourant();
+        MAJControles();
+        throw;
+    }
+    if (FVoletCourant->Nom() == QLatin1String("default"))
+        setWindowTitle(FVoletCourant->Titre());
+    PnlTitre_->setText(FVoletCourant->Titre());
+    MAJControles();
+}
+
+// After a failed switch has destroyed its rows, the panel that was left is
+// built again on its record; if even that fails, it offers nothing.
+void TFrmOmbel::RetablirVoletCourant()
+{
+    if (!FVoletCourant) {
+        TVolet vide(FDocDonnees, FDocInterface, ScrollBox_, *this);
+        vide.Vider();
+        return;
+    }
+    try {
+        FVoletCourant->Reafficher();
+    } catch (...) {
+        FVoletCourant->Vider();
+    }
+}
+
+void TFrmOmbel::MAJControles()
+{
+    const TVolet* v = FVoletCourant.get();
+    const int n = v ? v->NbControles() : 0;
+    const bool nav = v && v->Navigation();
+    const bool crd = v && v->AjoutSuppression();
+    const bool r = v && v->Noeud();
+    for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier}) {
+        a->setVisible(nav && n > 0);
+        a->setEnabled(nav && r);
+    }
+    for (QAction* a : {Actions_.Valider, Actions_.Annuler, Actions_.Enregistrer}) {
+        a->setVisible(n > 0);
+        a->setEnabled(r);
+    }
+    Actions_.Ajouter->setVisible(crd && n > 0);
+    Actions_.Supprimer->setVisible(crd && n > 0);
+    Actions_.Supprimer->setEnabled(r);
+    const bool plusieursVolets = FDocInterface && FDocInterface->selectNodes(QStringLiteral("//OMBEL/PANEL")).size() >= 2;
+    Actions_.VoletPrecedent->setVisible(plusieursVolets && FAncienVolet);
+}
+
+void TFrmOmbel::DemanderLien(int position)
+{
+    QMetaObject::invokeMethod(
+        this, [this, position] { executerProtege([&] { SuivreLien(position); }); }, Qt::QueuedConnection);
+}
+
+void TFrmOmbel::SuivreLien(int position)
+{
+    if (!FVoletCourant)
+        return;
+    const QString nom = FVoletCourant->Nom();
+    const dom::NodeList liens = LiensDe(TrouverPanneau(*FDocInterface, nom));
+    if (position < 0 || position >= int(liens.size()))
+        throw Erreur(QStringLiteral("Le volet \"%1\" n'a pas de lien à la position %2").arg(nom).arg(position));
+    const dom::Node dest = liens[size_t(position)].getNamedItem(QStringLiteral("dest"));
+    if (!dest)
+        throw Erreur(QStringLiteral("Le lien \"%1\" du volet \"%2\" ne désigne aucun volet (attribut dest absent)")
+                         .arg(liens[size_t(position)].attribute(0).text(), nom));
+    AfficherVolet(dest.text(), false);
+}
+
+// ---- Handlers
+
+// A record operation, then the actions follow the record: one that leaves no
+// current record disables what needs one at once.
+void TFrmOmbel::SurVoletCourant(void (TVolet::*operation)())
+{
+    if (TVolet* v = FVoletCourant.get())
+        executerProtege([&] { (v->*operation)(); });
+    MAJControles();
+}
+
+void TFrmOmbel::PremierExecute() { SurVoletCourant(&TVolet::Premier); }
+void TFrmOmbel::PrecedentExecute() { SurVoletCourant(&TVolet::Precedent); }
+void TFrmOmbel::SuivantExecute() { SurVoletCourant(&TVolet::Suivant); }
+void TFrmOmbel::DernierExecute() { SurVoletCourant(&TVolet::Dernier); }
+void TFrmOmbel::ValiderExecute() { SurVoletCourant(&TVolet::Valider); }
+void TFrmOmbel::AnnulerExecute() { SurVoletCourant(&TVolet::Annuler); }
+void TFrmOmbel::AjouterExecute() { SurVoletCourant(&TVolet::Ajouter); }
+void TFrmOmbel::SupprimerExecute() { SurVoletCourant(&TVolet::Supprimer); }
+
+void TFrmOmbel::Enregistrer()
+{
+    if (FVoletCourant)
+        FVoletCourant->Valider();
+    if (FDocDonnees)
+        FDocDonnees->enregistrer(FFichierDonnees);
+}
+
+void TFrmOmbel::EnregistrerExecute()
+{
+    executerProtege([this] { Enregistrer(); });
+}
+
+void TFrmOmbel::BtOKClick()
+{
+    if (executerProtege([this] { Enregistrer(); }))
+        close();
+}
+
+void TFrmOmbel::BtAnnulerClick() { close(); }
+
+void TFrmOmbel::HomeExecute()
+{
+    executerProtege([this] { AfficherVolet(QStringLiteral("default"), false); });
+}
+
+void TFrmOmbel::VoletPrecedentExecute()
+{
+    executerProtege([this] {
+        if (!FAncienVolet || !FVoletCourant)
+            return;
+        FVoletCourant->Valider();
+        AfficherVolet(FAncienVolet->Nom(), true);
+    });
+}
+
+void TFrmOmbel::closeEvent(QCloseEvent* event)
+{
+    // Closing never saves and never asks: OK is the way to keep the edits.
+    event->accept();
+}
+
+}  // namespace ombel

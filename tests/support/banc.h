@@ -1,0 +1,102 @@
+#pragma once
+// Test bench for panels: a host with a plain container, documents loaded from
+// inline XML, the messages the user would have seen, and a way to act on the
+// modal dialog that is about to open.
+
+#include "core/rapport.h"
+#include "dom/chargement.h"
+#include "engine/hote.h"
+#include "engine/menuliste.h"
+#include "engine/volet.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace ombel::test {
+
+inline dom::DocumentPtr xml(const QByteArray& texte) { return dom::chargerTexte(texte, QStringLiteral("fixture.xml")); }
+
+// Writes a file (creating its folder) and returns its path.
+inline QString ecrire(const QString& dossier, const QString& nom, const QByteArray& contenu)
+{
+    const QString chemin = dossier + u'/' + nom;
+    QDir().mkpath(chemin.left(chemin.lastIndexOf(u'/')));
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size())
+        qFatal("cannot write %s", qPrintable(chemin));
+    return chemin;
+}
+
+// Collects what the error boxes would have shown, while it lives.
+class Messages {
+public:
+    Messages() { remplacerAfficheurErreur([this](const QString& m) { liste.append(m); }); }
+    ~Messages() { remplacerAfficheurErreur({}); }
+    QStringList liste;
+};
+
+// Hosts panels the way the main window does (current and previous panel, the
+// kept record), in a plain container; links asked for are recorded.
+class Hote : public HoteVolets {
+public:
+    Hote(const QByteArray& donnees, const QByteArray& interface)
+        : donnees_(xml(donnees)), interface_(xml(interface))
+    {
+        conteneur.resize(600, 400);
+    }
+
+    dom::DocumentPtr DocDonnees() const override { return donnees_; }
+    dom::DocumentPtr DocInterface() const override { return interface_; }
+    TVolet* VoletCourant() const override { return courant.get(); }
+    TVolet* AncienVolet() const override { return ancien.get(); }
+    dom::Node NoeudSauve() const override { return noeudSauve; }
+    QFont PoliceLibelles() const override { return conteneur.font(); }
+    void DemanderLien(int position) override { liensDemandes.append(position); }
+    QMenu* MenuListe() const override { return const_cast<ombel::MenuListe*>(&menu); }
+
+    // A panel switch as the main window makes it (without its error handling).
+    TVolet& afficher(const QString& nom, bool retour = false)
+    {
+        if (ancien)
+            noeudSauve = ancien->Noeud();
+        ancien = std::move(courant);
+        courant = std::make_unique<TVolet>(donnees_, interface_, &conteneur, *this);
+        courant->Afficher(nom, retour);
+        return *courant;
+    }
+
+    QWidget conteneur;
+    ombel::MenuListe menu;
+    std::unique_ptr<TVolet> courant;
+    std::unique_ptr<TVolet> ancien;
+    dom::Node noeudSauve;
+    QList<int> liensDemandes;
+
+private:
+    dom::DocumentPtr donnees_;
+    dom::DocumentPtr interface_;
+};
+
+// Runs `action` on the next modal dialog as soon as it is shown (polls from
+// the event loop, gives up after a few seconds).
+inline void quandDialogue(std::function<void(QDialog*)> action, int essais = 500)
+{
+    QTimer::singleShot(10, [action = std::move(action), essais]() mutable {
+        if (auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            action(dialogue);
+            return;
+        }
+        if (essais > 0)
+            quandDialogue(std::move(action), essais - 1);
+    });
+}
+
+}  // namespace ombel::test
