@@ -63,9 +63,10 @@ void verifierCible(const QString& fichier)
         echecEnregistrement(fichier, QStringLiteral("le dossier n'existe pas"));
     if (info.isDir())
         echecEnregistrement(fichier, QStringLiteral("c'est un dossier"));
-    constexpr auto ecriture = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
     // The permission bits count too: root may write anywhere, but a file marked
-    // read-only is not ours to replace.
+    // read-only is not ours to replace. WriteUser is left out: it tells what the
+    // current user may do, which for root is everything.
+    constexpr auto ecriture = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & ecriture)))
         echecEnregistrement(fichier, QStringLiteral("le fichier est en lecture seule"));
 }

@@ -1,0 +1,370 @@
+// Writing documents out: values kept as they are, the document's own
+// encoding, its prolog, and a file that is only replaced when all went well.
+
+#include "aides.h"
+
+#include "dom/chargement.h"
+#include "dom/document.h"
+
+#include <libxml/tree.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr auto kBitsDroits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                             | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                             | QFile::ExeOther;
+
+QFile::Permissions droits(const QString& fichier) { return QFileInfo(fichier).permissions() & kBitsDroits; }
+
+QByteArray utf16le(const QString& texte)
+{
+    QByteArray octets("\xFF\xFE");
+    for (const QChar c : texte) {
+        octets.append(char(c.unicode() & 0xFF));
+        octets.append(char(c.unicode() >> 8));
+    }
+    return octets;
+}
+
+// The nodes of the document level, with their kind.
+QStringList prologue(const dom::Document& doc)
+{
+    QStringList noeuds;
+    for (const dom::Node& n : doc.node().childNodes()) {
+        switch (n.raw()->type) {
+        case XML_DTD_NODE:
+            noeuds << QStringLiteral("DOCTYPE ") + n.nodeName();
+            break;
+        case XML_ELEMENT_NODE:
+            noeuds << QStringLiteral("<%1>").arg(n.nodeName());
+            break;
+        default:
+            noeuds << n.nodeName() + u'=' + n.text();
+        }
+    }
+    return noeuds;
+}
+
+}  // namespace
+
+class TestEnregistrement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valeursBrutes_data();
+    void valeursBrutes();
+    void iso88591();
+    void encodageDuDocument_data();
+    void encodageDuDocument();
+    void declaration_data();
+    void declaration();
+    void prologueEtInstructions();
+    void fichierEcrit();
+    void enregistrementRefuse_data();
+    void enregistrementRefuse();
+    void droitsConserves_data();
+    void droitsConserves();
+};
+
+void TestEnregistrement::valeursBrutes_data()
+{
+    QTest::addColumn<QByteArray>("prologue");
+    QTest::addColumn<QString>("valeur");
+
+    const QList<std::pair<const char*, QByteArray>> prologues{
+        {"UTF-8 sans déclaration", ""},
+        {"UTF-8 déclaré", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"},
+    };
+    const QList<std::pair<const char*, QString>> valeurs{
+        {"esperluette et chevrons", QStringLiteral("a & b < c > d")},
+        {"guillemets", QStringLiteral("\"double\" 'simple'")},
+        {"fin de CDATA", QStringLiteral("x ]]> y")},
+        {"entités écrites telles quelles", QStringLiteral("&amp; &lt; &#233;")},
+        {"accents", QStringLiteral("\u00E9t\u00E9 \u00E0 \u00C7a \u0153uvre")},
+        {"hors BMP", QStringLiteral("rire \U0001F600")},
+        {"retour chariot", QStringLiteral("a\rb\r\nc")},
+        {"saut de ligne et tabulation", QStringLiteral("l1\nl2\tc")},
+        {"espaces aux bords", QStringLiteral("  a  ")},
+        {"vide", QString()},
+    };
+    for (const auto& [nomValeur, valeur] : valeurs)
+        for (const auto& [nomPrologue, prologue] : prologues)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(nomValeur),
+                                                                   QString::fromUtf8(nomPrologue))))
+                << prologue << valeur;
+}
+
+void TestEnregistrement::valeursBrutes()
+{
+    QFETCH(QByteArray, prologue);
+    QFETCH(QString, valeur);
+
+    const dom::DocumentPtr doc = dom::chargerTexte(prologue + "<r a=\"x\"><e>y</e><f/></r>");
+    const QString chemins[] = {QStringLiteral("/r/e"), QStringLiteral("/r/@a")};
+    for (const QString& chemin : chemins) {
+        doc->selectSingleNode(chemin).setText(valeur);
+        QCOMPARE(doc->selectSingleNode(chemin).text(), valeur);
+    }
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    doc->enregistrer(fichier);
+    for (const dom::DocumentPtr& relu : {dom::chargerTexte(doc->serialiser()), dom::charger(fichier)}) {
+        for (const QString& chemin : chemins)
+            QCOMPARE(relu->selectSingleNode(chemin).text(), valeur);
+        // The neighbours are untouched.
+        QVERIFY(relu->selectSingleNode(QStringLiteral("/r/f")));
+        QCOMPARE(relu->documentElement().childNodes().size(), size_t(2));
+    }
+}
+
+void TestEnregistrement::iso88591()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("latin1.xml"));
+    QVERIFY(QFile::copy(aides::fixture(QStringLiteral("latin1.xml")), fichier));
+
+    const dom::DocumentPtr doc = dom::charger(fichier);
+    QCOMPARE(doc->encodage().toUpper(), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(doc->selectSingleNode(QStringLiteral("/fiche/@nom")).text(), QStringLiteral("H\u00E9l\u00E8ne"));
+    QCOMPARE(doc->selectSingleNode(QStringLiteral("/fiche/ville")).text(), QStringLiteral("Orl\u00E9ans"));
+
+    doc->selectSingleNode(QStringLiteral("/fiche/ville")).setText(QStringLiteral("\u00C9vry"));
+    doc->enregistrer(fichier);
+
+    const QByteArray octets = aides::lire(fichier);
+    QVERIFY2(octets.startsWith("<?xml "), octets.constData());
+    QVERIFY2(octets.contains("encoding=\"ISO-8859-1\""), octets.constData());
+    QVERIFY2(octets.contains("<ville>\xC9vry</ville>"), octets.constData());
+    QVERIFY2(octets.contains("\"H\xE9l\xE8ne\""), octets.constData());
+    QVERIFY2(!octets.contains('\xC3'), octets.constData());
+
+    const dom::DocumentPtr relu = dom::charger(fichier);
+    QCOMPARE(relu->encodage().toUpper(), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(relu->selectSingleNode(QStringLiteral("/fiche/@nom")).text(), QStringLiteral("H\u00E9l\u00E8ne"));
+    QCOMPARE(relu->selectSingleNode(QStringLiteral("/fiche/ville")).text(), QStringLiteral("\u00C9vry"));
+}
+
+void TestEnregistrement::encodageDuDocument_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QByteArray>("motif");  // "[é€]" as the document's encoding writes it
+    QTest::addColumn<QByteArray>("etranger");  // the same in UTF-8, which must not appear
+
+    const QByteArray utf8 = "[\xC3\xA9\xE2\x82\xAC]";
+    QTest::newRow("UTF-8 déclaré") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>") << utf8
+                                   << QByteArray();
+    QTest::newRow("ISO-8859-15") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r/>")
+                                 << QByteArray("[\xE9\xA4]") << utf8;
+    QTest::newRow("UTF-16") << utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"))
+                            << QByteArray("[\0\xE9\0\xAC\x20]\0", 8) << utf8;
+}
+
+void TestEnregistrement::encodageDuDocument()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QByteArray, motif);
+    QFETCH(QByteArray, etranger);
+
+    const dom::DocumentPtr doc = dom::chargerTexte(contenu);
+    const QString valeur = QStringLiteral("[\u00E9\u20AC]");
+    doc->documentElement().setText(valeur);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    doc->enregistrer(fichier);
+    const QByteArray octets = aides::lire(fichier);
+    QVERIFY2(octets.contains(motif), octets.toHex(' ').constData());
+    if (!etranger.isEmpty())
+        QVERIFY2(!octets.contains(etranger), octets.toHex(' ').constData());
+    const dom::DocumentPtr relu = dom::charger(fichier);
+    QCOMPARE(relu->documentElement().text(), valeur);
+    QCOMPARE(relu->encodage(), doc->encodage());
+    QVERIFY(relu->aDeclarationXml());
+}
+
+void TestEnregistrement::declaration_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QByteArray>("debut");  // how the written text starts
+    QTest::addColumn<bool>("declaration");
+
+    QTest::newRow("sans déclaration") << QByteArray("<r>x</r>") << QByteArray("<r>") << false;
+    QTest::newRow("sans déclaration, instruction en tête")
+        << QByteArray("<?ombel ui.xml?>\n<r>x</r>") << QByteArray("<?ombel ui.xml?>") << false;
+    QTest::newRow("BOM sans déclaration") << QByteArray("\xEF\xBB\xBF<r>x</r>") << QByteArray("<r>") << false;
+    QTest::newRow("déclaration") << QByteArray("<?xml version=\"1.0\"?>\n<?ombel ui.xml?>\n<r>x</r>")
+                                 << QByteArray("<?xml ") << true;
+    QTest::newRow("déclaration avec encodage")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>x</r>") << QByteArray("<?xml ") << true;
+}
+
+void TestEnregistrement::declaration()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QByteArray, debut);
+    QFETCH(bool, declaration);
+
+    const dom::DocumentPtr doc = dom::chargerTexte(contenu);
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    doc->enregistrer(fichier);
+
+    const QByteArray octets = aides::lire(fichier);
+    QVERIFY2(octets.startsWith(debut), octets.constData());
+    QCOMPARE(octets.contains("<?xml "), declaration);
+    const dom::DocumentPtr relu = dom::charger(fichier);
+    QCOMPARE(relu->aDeclarationXml(), declaration);
+    QCOMPARE(relu->documentElement().text(), QStringLiteral("x"));
+}
+
+void TestEnregistrement::prologueEtInstructions()
+{
+    const dom::DocumentPtr doc = dom::chargerTexte("<?xml version=\"1.0\"?>\n"
+                                                   "<?ombel ui.xml?>\n"
+                                                   "<!-- en tête -->\n"
+                                                   "<!DOCTYPE r [\n"
+                                                   "  <!ELEMENT r (#PCDATA|s)*>\n"
+                                                   "  <!ELEMENT s EMPTY>\n"
+                                                   "  <!ENTITY e \"valeur\">\n"
+                                                   "]>\n"
+                                                   "<r>a<!--dedans--><?calcul 1 + 1?>&e;<![CDATA[<brut>]]><s/></r>\n"
+                                                   "<!-- fin -->\n");
+    const QStringList attendu{QStringLiteral("ombel=ui.xml"), QStringLiteral("#comment= en tête "),
+                              QStringLiteral("DOCTYPE r"), QStringLiteral("<r>"), QStringLiteral("#comment= fin ")};
+    QCOMPARE(prologue(*doc), attendu);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    doc->enregistrer(fichier);
+    const dom::DocumentPtr relu = dom::charger(fichier);
+    QCOMPARE(prologue(*relu), attendu);
+    QVERIFY(relu->aDeclarationXml());
+    QCOMPARE(aides::decrire(relu->documentElement().childNodes()),
+             (QStringList{QStringLiteral("#text=a"), QStringLiteral("#comment"), QStringLiteral("calcul"),
+                          QStringLiteral("#text=valeur"), QStringLiteral("#cdata-section"), QStringLiteral("s")}));
+    QCOMPARE(relu->selectSingleNode(QStringLiteral("/r/processing-instruction('calcul')")).text(),
+             QStringLiteral("1 + 1"));
+    QCOMPARE(relu->selectSingleNode(QStringLiteral("/r/comment()")).text(), QStringLiteral("dedans"));
+    QCOMPARE(relu->documentElement().text(), QStringLiteral("avaleur<brut>"));
+
+    // The document type came back whole: it still rejects what it does not declare.
+    relu->documentElement().appendChild(relu->createElement(QStringLiteral("inconnu")));
+    QVERIFY(aides::messageDe<dom::ErreurChargement>([&] { dom::chargerTexte(relu->serialiser()); }));
+}
+
+void TestEnregistrement::fichierEcrit()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const dom::DocumentPtr doc = dom::chargerTexte("<?xml version=\"1.0\"?>\n<r><e>neuf</e></r>");
+
+    // A new file, an existing one replaced, a name relative to the current folder.
+    const QString nouveau = dossier.filePath(QStringLiteral("nouveau.xml"));
+    doc->enregistrer(nouveau);
+    QCOMPARE(aides::lire(nouveau), doc->serialiser());
+
+    const QString existant = dossier.filePath(QStringLiteral("existant.xml"));
+    QVERIFY(aides::ecrire(existant, QByteArray(4096, 'x')));
+    doc->enregistrer(existant);
+    QCOMPARE(aides::lire(existant), doc->serialiser());
+
+    {
+        aides::DossierCourant ici(dossier.path());
+        QVERIFY(QDir(QStringLiteral("sous")).mkpath(QStringLiteral(".")));
+        doc->enregistrer(QStringLiteral("sous/relatif.xml"));
+    }
+    QCOMPARE(aides::lire(dossier.filePath(QStringLiteral("sous/relatif.xml"))), doc->serialiser());
+    QCOMPARE(dom::charger(existant)->selectSingleNode(QStringLiteral("/r/e")).text(), QStringLiteral("neuf"));
+}
+
+void TestEnregistrement::enregistrementRefuse_data()
+{
+    QTest::addColumn<QString>("cible");  // relative to a fresh folder holding "doc.xml"
+    QTest::addColumn<bool>("lectureSeule");
+
+    QTest::newRow("fichier en lecture seule") << "doc.xml" << true;
+    QTest::newRow("dossier absent") << "absent/doc.xml" << false;
+    QTest::newRow("cible qui est un dossier") << "dossier" << false;
+}
+
+void TestEnregistrement::enregistrementRefuse()
+{
+    QFETCH(QString, cible);
+    QFETCH(bool, lectureSeule);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString original = dossier.filePath(QStringLiteral("doc.xml"));
+    const QByteArray contenu = "<?xml version=\"1.0\"?>\n<r>ancien</r>\n";
+    QVERIFY(aides::ecrire(original, contenu));
+    QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("dossier")));
+    const auto lecture = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (lectureSeule)
+        QVERIFY(QFile::setPermissions(original, lecture));
+
+    const dom::DocumentPtr doc = dom::charger(original);
+    doc->documentElement().setText(QStringLiteral("nouveau"));
+    const QString fichier = dossier.filePath(cible);
+    const auto message = aides::messageDe<dom::ErreurDom>([&] { doc->enregistrer(fichier); });
+    QVERIFY2(message, "the save should have failed");
+    QVERIFY(!message->isEmpty());
+
+    QCOMPARE(aides::lire(original), contenu);
+    if (lectureSeule)
+        QCOMPARE(droits(original), QFile::Permissions(lecture));
+    // Nothing left behind: no temporary file, no folder made on the way.
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("doc.xml"), QStringLiteral("dossier")}));
+    QVERIFY(QDir(dossier.filePath(QStringLiteral("dossier"))).isEmpty());
+}
+
+void TestEnregistrement::droitsConserves_data()
+{
+    QTest::addColumn<int>("bits");  // octal, as chmod takes them
+
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0666") << 0666;
+    QTest::newRow("0755") << 0755;
+}
+
+void TestEnregistrement::droitsConserves()
+{
+    QFETCH(int, bits);
+
+    QFile::Permissions voulus;
+    const std::pair<int, QFile::Permission> table[] = {
+        {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0100, QFile::ExeOwner},
+        {0040, QFile::ReadGroup}, {0020, QFile::WriteGroup}, {0010, QFile::ExeGroup},
+        {0004, QFile::ReadOther}, {0002, QFile::WriteOther}, {0001, QFile::ExeOther}};
+    for (const auto& [bit, droit] : table)
+        if (bits & bit)
+            voulus |= droit;
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(aides::ecrire(fichier, "<r>ancien</r>"));
+    QVERIFY(QFile::setPermissions(fichier, voulus));
+    QCOMPARE(droits(fichier), voulus);
+
+    const dom::DocumentPtr doc = dom::charger(fichier);
+    doc->documentElement().setText(QStringLiteral("nouveau"));
+    doc->enregistrer(fichier);
+    QCOMPARE(droits(fichier), voulus);
+    QCOMPARE(dom::charger(fichier)->documentElement().text(), QStringLiteral("nouveau"));
+}
+
+QTEST_GUILESS_MAIN(TestEnregistrement)
+#include "tst_enregistrement.moc"
