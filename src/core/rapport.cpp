@@ -19,8 +19,12 @@ void afficherErreur(const QString& texte)
         afficheurCourant()(texte);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, kTitreApplication, texte, QMessageBox::Ok,
+    // Messages separate their paragraphs with carriage returns.
+    QString affiche = texte;
+    affiche.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox box(QMessageBox::Critical, kTitreApplication, affiche, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
