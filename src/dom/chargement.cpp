@@ -120,7 +120,8 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
             erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
                              capture.aErreur() ? capture.message() : QStringLiteral("Document vide"));
     }
-
+    if (doc->intSubset || doc->extSubset)
+        valider(doc.get(), nom);
     auto document = std::make_shared<Document>(doc.get(), commenceParDeclarationXml(lecteur.debut));
     doc.release();
     return document;

@@ -47,8 +47,9 @@ public:
     ServeurEspion()
     {
         std::promise<quint16> port;
-        port_ = port.get_future();
+        std::future<quint16> portConnu = port.get_future();
         fil_ = std::thread([this, p = std::move(port)]() mutable { servir(p); });
+        port_ = portConnu.get();
     }
     ~ServeurEspion()
     {
@@ -58,7 +59,7 @@ public:
     ServeurEspion(const ServeurEspion&) = delete;
     ServeurEspion& operator=(const ServeurEspion&) = delete;
 
-    quint16 port() { return port_.valid() ? (portConnu_ = port_.get()) : portConnu_; }
+    quint16 port() const { return port_; }
     bool contacte() const { return contacte_; }
 
 private:
@@ -75,8 +76,7 @@ private:
         }
     }
 
-    std::future<quint16> port_;
-    quint16 portConnu_ = 0;
+    quint16 port_ = 0;
     std::atomic<bool> arret_ = false;
     std::atomic<bool> contacte_ = false;
     std::thread fil_;

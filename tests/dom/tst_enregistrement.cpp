@@ -90,6 +90,7 @@ void TestEnregistrement::valeursBrutes_data()
         {"retour chariot", QStringLiteral("a\rb\r\nc")},
         {"saut de ligne et tabulation", QStringLiteral("l1\nl2\tc")},
         {"espaces aux bords", QStringLiteral("  a  ")},
+        {"espaces seuls", QStringLiteral("   ")},
         {"vide", QString()},
     };
     for (const auto& [nomValeur, valeur] : valeurs)
