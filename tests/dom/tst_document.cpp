@@ -15,7 +15,7 @@ namespace {
 using Operation = std::function<void(dom::Document&)>;
 
 // Every refusal below starts from this tree.
-const QByteArray kArbre = "<a><b><c/></b><d/></a>";
+const QByteArray kArbre = "<a k=\"1\"><b><c/></b><d/></a>";
 
 dom::Node noeud(const dom::Document& doc, const char* chemin)
 {
@@ -190,11 +190,14 @@ void TestDocument::operationsRefusees_data()
     });
     QTest::newRow("texte hors de la racine")
         << Operation([](dom::Document& d) { d.node().appendChild(d.createTextNode(QStringLiteral("t"))); });
-    QTest::newRow("dans lui-même") << Operation([](dom::Document& d) { noeud(d, "/a/b").appendChild(noeud(d, "/a/b")); });
-    QTest::newRow("dans son enfant") << Operation([](dom::Document& d) { noeud(d, "/a/b/c").appendChild(noeud(d, "/a/b")); });
+    QTest::newRow("dans lui-même")
+        << Operation([](dom::Document& d) { noeud(d, "/a/b").appendChild(noeud(d, "/a/b")); });
+    QTest::newRow("dans son enfant")
+        << Operation([](dom::Document& d) { noeud(d, "/a/b/c").appendChild(noeud(d, "/a/b")); });
     QTest::newRow("racine dans un descendant")
         << Operation([](dom::Document& d) { noeud(d, "/a/b/c").appendChild(d.documentElement()); });
-    QTest::newRow("document dans un élément") << Operation([](dom::Document& d) { noeud(d, "/a/d").appendChild(d.node()); });
+    QTest::newRow("document dans un élément")
+        << Operation([](dom::Document& d) { noeud(d, "/a/d").appendChild(d.node()); });
     QTest::newRow("attribut comme enfant")
         << Operation([](dom::Document& d) { noeud(d, "/a/d").appendChild(d.createAttribute(QStringLiteral("x"))); });
     QTest::newRow("enfant d'un texte") << Operation([](dom::Document& d) {
@@ -207,13 +210,18 @@ void TestDocument::operationsRefusees_data()
         const dom::DocumentPtr autre = dom::chargerTexte("<o/>");
         noeud(d, "/a/d").appendChild(autre->documentElement());
     });
-    QTest::newRow("retrait d'un petit-enfant") << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(noeud(d, "/a/b/c")); });
-    QTest::newRow("retrait d'un frère") << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a/d")); });
-    QTest::newRow("retrait du parent") << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a")); });
-    QTest::newRow("retrait de soi") << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a/b")); });
+    QTest::newRow("retrait d'un petit-enfant")
+        << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(noeud(d, "/a/b/c")); });
+    QTest::newRow("retrait d'un frère")
+        << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a/d")); });
+    QTest::newRow("retrait du parent")
+        << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a")); });
+    QTest::newRow("retrait de soi")
+        << Operation([](dom::Document& d) { noeud(d, "/a/b").removeChild(noeud(d, "/a/b")); });
     QTest::newRow("retrait d'un nœud jamais inséré")
         << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(d.createElement(QStringLiteral("z"))); });
-    QTest::newRow("retrait d'un nœud nul") << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(dom::Node()); });
+    QTest::newRow("retrait d'un nœud nul")
+        << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(dom::Node()); });
     QTest::newRow("retrait d'un attribut")
         << Operation([](dom::Document& d) { noeud(d, "/a").removeChild(noeud(d, "/a/@*")); });
     QTest::newRow("insertion sous un nœud nul")
@@ -254,7 +262,8 @@ void TestDocument::insertBefore()
              (QStringList{QStringLiteral("d"), QStringLiteral("y"), QStringLiteral("b"), QStringLiteral("x")}));
     QVERIFY(x.previousSibling() == b);
     noeud(*doc, "/a/b/c").appendChild(x);
-    QCOMPARE(aides::decrire(a.childNodes()), (QStringList{QStringLiteral("d"), QStringLiteral("y"), QStringLiteral("b")}));
+    QCOMPARE(aides::decrire(a.childNodes()),
+             (QStringList{QStringLiteral("d"), QStringLiteral("y"), QStringLiteral("b")}));
     QVERIFY(a.lastChild() == b);
     QCOMPARE(aides::decrire(doc->selectNodes(QStringLiteral("//*"))),
              (QStringList{QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("y"), QStringLiteral("b"),
