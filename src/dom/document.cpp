@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,13 +44,12 @@ bool contientXmlSpace(const xmlNode* n)
     return false;
 }
 
-int ecrireDansTampon(void* tampon, const char* octets, int longueur)
+int ecrireDans(void* sortie, const char* octets, int longueur)
 {
-    static_cast<QByteArray*>(tampon)->append(octets, longueur);
-    return longueur;
+    return static_cast<QIODevice*>(sortie)->write(octets, longueur) == longueur ? longueur : -1;
 }
 
-int fermerTampon(void*) { return 0; }
+int fermer(void*) { return 0; }
 
 [[noreturn]] void echecEnregistrement(const QString& fichier, const QString& raison)
 {
@@ -138,37 +138,44 @@ Node Document::createTextNode(const QString& texte)
     return Node(n);
 }
 
-QByteArray Document::serialiser() const
+void Document::ecrire(QIODevice& sortie) const
 {
     int options = 0;
     if (!contientXmlSpace(doc_->children))
         options |= XML_SAVE_FORMAT;
     if (!declarationXml_)
         options |= XML_SAVE_NO_DECL;
-    QByteArray sortie;
     const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : nullptr;
-    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDansTampon, fermerTampon, &sortie, encodageXml, options);
+    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDans, fermer, &sortie, encodageXml, options);
     if (!ctx)
         throw ErreurDom(QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));
     const long ecrit = xmlSaveDoc(ctx, doc_);
     const int fermeture = xmlSaveClose(ctx);
     if (ecrit < 0 || fermeture < 0)
-        throw ErreurDom(QStringLiteral("Le document n'a pas pu être écrit dans l'encodage \"%1\"").arg(encodage()));
-    return sortie;
+        throw ErreurDom(QStringLiteral("Le document n'a pas pu être écrit : %1").arg(sortie.errorString()));
+}
+
+QByteArray Document::serialiser() const
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    ecrire(tampon);
+    return octets;
 }
 
 void Document::enregistrer(const QString& fichier) const
 {
     verifierCible(fichier);
-    const QByteArray contenu = serialiser();
     const QFileInfo avant(fichier);
     QSaveFile sortie(fichier);
     if (!sortie.open(QIODevice::WriteOnly))
         echecEnregistrement(fichier, sortie.errorString());
-    if (sortie.write(contenu) != contenu.size()) {
-        const QString raison = sortie.errorString();
+    try {
+        ecrire(sortie);
+    } catch (const ErreurDom& erreur) {
         sortie.cancelWriting();
-        echecEnregistrement(fichier, raison);
+        echecEnregistrement(fichier, erreur.message());
     }
     if (avant.exists())
         sortie.setPermissions(avant.permissions());

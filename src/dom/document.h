@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 struct _xmlDoc;
+class QIODevice;
 
 namespace dom {
 
@@ -44,6 +45,7 @@ public:
 
     // The whole document, in its own encoding.
     QByteArray serialiser() const;
+    void ecrire(QIODevice& sortie) const;
     // Replaces the file only once the new content is complete on disk; on
     // failure the file is left as it was and ErreurDom is raised.
     void enregistrer(const QString& fichier) const;
