@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace ombel {
 
@@ -52,8 +53,12 @@ void TCtrlMemo::LireNoeud()
 
 void TCtrlMemo::EcrireNoeud()
 {
-    if (FNoeudLie && FControle)
-        FNoeudLie.setText(FControle->toPlainText());
+    if (!FNoeudLie || !FControle)
+        return;
+    // toPlainText() would turn non-breaking spaces into plain ones.
+    QString texte = FControle->document()->toRawText();
+    texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    FNoeudLie.setText(texte);
 }
 
 QWidget* TCtrlMemo::Controle() const { return FControle.data(); }
