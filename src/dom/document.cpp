@@ -145,7 +145,9 @@ void Document::ecrire(QIODevice& sortie) const
         options |= XML_SAVE_FORMAT;
     if (!declarationXml_)
         options |= XML_SAVE_NO_DECL;
-    const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : nullptr;
+    // Without a declared encoding libxml2 would write ASCII with character
+    // references; the document's own encoding is then UTF-8.
+    const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
     xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDans, fermer, &sortie, encodageXml, options);
     if (!ctx)
         throw ErreurDom(QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));

@@ -47,12 +47,12 @@ void TFrmOmbel::Demarrer()
 {
     try {
         ChargerDocuments();
-        FDemarre = true;
+        FDemarre = !FFinDemandee;
     } catch (const Abandon&) {
-        emit finDemandee();
+        DemanderFin();
     } catch (...) {
         afficherErreur(messageException(std::current_exception()) + u'.');
-        emit finDemandee();
+        DemanderFin();
     }
 }
 
@@ -67,7 +67,7 @@ void TFrmOmbel::ChargerDocuments()
     } else {
         FFichierDonnees = arguments.isEmpty() ? DemanderFichierDonnees() : arguments[0];
         if (FFichierDonnees.isEmpty()) {
-            emit finDemandee();
+            DemanderFin();
             return;
         }
         FDocDonnees = ChargerDocument(FFichierDonnees);

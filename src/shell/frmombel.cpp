@@ -204,7 +204,7 @@ void TFrmOmbel::AfficherVolet(const QString& nom, bool retour)
     try {
         FVoletCourant->Afficher(nom, retour);
     } catch (const Abandon&) {
-        emit finDemandee();
+        DemanderFin();
         return;
     } catch (...) {
         const bool lignesDetruites = FVoletCourant->ConteneurModifie();
@@ -236,6 +236,12 @@ void TFrmOmbel::RetablirVoletCourant()
     } catch (...) {
         FVoletCourant->Vider();
     }
+}
+
+void TFrmOmbel::DemanderFin()
+{
+    FFinDemandee = true;
+    emit finDemandee();
 }
 
 void TFrmOmbel::MAJControles()

@@ -44,6 +44,7 @@ public:
     void SuivreLien(int position);
 
     const QString& FichierDonnees() const { return FFichierDonnees; }
+    // Both documents loaded and the first panel shown.
     bool Demarre() const { return FDemarre; }
     QWidget* ScrollBox() const { return ScrollBox_; }
     QString TitreVolet() const;
@@ -106,6 +107,7 @@ private:
     void SurVoletCourant(void (TVolet::*operation)());
     void Enregistrer();
     void RetablirVoletCourant();
+    void DemanderFin();
 
     QString FFichierDonnees;
     dom::DocumentPtr FDocDonnees;
@@ -116,6 +118,7 @@ private:
 
     QStringList FArguments;
     bool FDemarre = false;
+    bool FFinDemandee = false;
     QLabel* PnlTitre_ = nullptr;
     QScrollArea* Defilement_ = nullptr;
     QWidget* ScrollBox_ = nullptr;
