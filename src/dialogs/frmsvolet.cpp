@@ -82,8 +82,11 @@ void TFrmSVolet::AjusterTaille()
 {
     const QSize panel = Panel_->sizeHint();
     setFixedSize(panel.width(), panel.height() + kHauteurBarre);
-    if (const QScreen* ecran = screen())
-        move(ecran->availableGeometry().center() - rect().center());
+    if (const QScreen* ecran = screen()) {
+        QRect cadre = frameGeometry();
+        cadre.moveCenter(ecran->availableGeometry().center());
+        move(cadre.topLeft());
+    }
 }
 
 void TFrmSVolet::BtOKClick()

@@ -145,6 +145,9 @@ void TVolet::CreerControles(const dom::Node& panneau)
             FControles.push_back(std::move(champ));
         }
         rangee->ajuster();
+        // A widget added to a visible container is shown only later, from
+        // the event loop: the sizes read right after the build need it now.
+        rangee->show();
     }
 }
 
@@ -163,6 +166,7 @@ void TVolet::CreerLien(const dom::Node& lien, int position)
     QObject::connect(libelle, &LibelleLien::clique, &FGardien, [this, position] { LienClick(position); });
     AjouterRangee(FConteneur, rangee);
     rangee->ajuster();
+    rangee->show();
 }
 
 void TVolet::LienClick(int position)

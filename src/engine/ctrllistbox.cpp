@@ -85,6 +85,26 @@ int ListeEntrees::HauteurLigne(int index) const
     return itemDelegate()->sizeHint(option, model()->index(index, 0)).height();
 }
 
+// Qt marks a line current when the list gets the focus, without choosing it:
+// only a selected line is the chosen one.
+int ListeEntrees::LigneSelectionnee() const
+{
+    const QModelIndexList choisies = selectionModel()->selectedIndexes();
+    return choisies.isEmpty() ? -1 : choisies.front().row();
+}
+
+// The right button opens the menu on the chosen line: it must not choose
+// another one.
+void ListeEntrees::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
 void ListeEntrees::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QListWidget::mouseDoubleClickEvent(event);
@@ -155,9 +175,14 @@ dom::Node TCtrlListBox::EntreeDe(int ligne) const
     return FEntrees[size_t(ligne)];
 }
 
+int TCtrlListBox::LigneSelectionnee() const
+{
+    return FControle ? FControle->LigneSelectionnee() : -1;
+}
+
 int TCtrlListBox::LigneChoisie() const
 {
-    const int ligne = FControle ? FControle->currentRow() : -1;
+    const int ligne = LigneSelectionnee();
     if (ligne < 0)
         throw Erreur(QStringLiteral("Indice de liste hors limites (%1)").arg(ligne));
     return ligne;
@@ -234,7 +259,7 @@ void TCtrlListBox::InsererLigne()
 {
     if (!FControle || !FVolet.Noeud())
         return;
-    const int choisie = FControle->currentRow();
+    const int choisie = LigneSelectionnee();
     // Without a chosen line the new entry goes to the end and stays there:
     // the edit then stops on the missing choice.
     const int ligne = choisie < 0 ? FControle->count() : choisie;
@@ -246,14 +271,15 @@ void TCtrlListBox::InsererLigne()
 
 void TCtrlListBox::SupprimerLigne()
 {
-    if (!FControle || FControle->currentRow() < 0)
-        return;
-    RetirerLigne(FControle->currentRow());
+    const int ligne = LigneSelectionnee();
+    if (ligne >= 0)
+        RetirerLigne(ligne);
 }
 
 void TCtrlListBox::EditerAttributs()
 {
-    if (!FControle || FControle->currentRow() < 0)
+    const int ligne = LigneSelectionnee();
+    if (ligne < 0)
         return;
     const dom::Node attribut = FElement.getNamedItem(QStringLiteral("subpanel"));
     if (!attribut)
@@ -264,7 +290,6 @@ void TCtrlListBox::EditerAttributs()
     if (!panneau)
         throw Erreur(QStringLiteral("Le volet \"%1\" n'existe pas").arg(nom));
     const QString titre = LireAttribut(panneau, QStringLiteral("title"));
-    const int ligne = FControle->currentRow();
     EcrireNoeud();
     const dom::Node entree = EntreeDe(ligne);
     if (!entree)

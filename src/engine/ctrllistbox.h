@@ -20,11 +20,14 @@ class ListeEntrees : public QListWidget {
 public:
     explicit ListeEntrees(QWidget* parent = nullptr);
     int HauteurLigne(int index) const;
+    // The selected line, or -1.
+    int LigneSelectionnee() const;
 
 signals:
     void doubleClic();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
@@ -52,6 +55,7 @@ public:
 private:
     void Modifier(bool entreeNouvelle);
     int LigneChoisie() const;
+    int LigneSelectionnee() const;
     dom::Node NouvelleEntree();
     dom::Node InsererEntree(int ligne);
     void RetirerLigne(int ligne);
