@@ -3,7 +3,7 @@
 # asking. Does nothing when they are all there.
 set -euo pipefail
 
-paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev libxml2-utils libbenchmark-dev
+paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev libbenchmark-dev
          qt6-translations-l10n fonts-dejavu-core)
 
 manquants=()

@@ -5,14 +5,19 @@
 namespace dom::detail {
 
 CaptureErreurs::CaptureErreurs()
-    : ancienContexte_(xmlStructuredErrorContext), ancienneFonction_(xmlStructuredError)
+    : ancienContexte_(xmlStructuredErrorContext), ancienneFonction_(xmlStructuredError),
+      ancienContexteGenerique_(xmlGenericErrorContext), ancienneFonctionGenerique_(xmlGenericError)
 {
     xmlSetStructuredErrorFunc(this, &CaptureErreurs::recevoir);
+    // A few messages (an unknown XPath function...) take the older route
+    // and would reach stderr; the structured one already says what failed.
+    xmlSetGenericErrorFunc(nullptr, &CaptureErreurs::ignorer);
 }
 
 CaptureErreurs::~CaptureErreurs()
 {
     xmlSetStructuredErrorFunc(ancienContexte_, ancienneFonction_);
+    xmlSetGenericErrorFunc(ancienContexteGenerique_, ancienneFonctionGenerique_);
 }
 
 void CaptureErreurs::recevoir(void* moi, xmlErrorPtr erreur)

@@ -22,6 +22,7 @@ public:
 
 private:
     static void recevoir(void* moi, xmlErrorPtr erreur);
+    static void ignorer(void*, const char*, ...) {}
 
     bool aErreur_ = false;
     int code_ = 0;
@@ -29,6 +30,8 @@ private:
     QString message_;
     void* ancienContexte_;
     xmlStructuredErrorFunc ancienneFonction_;
+    void* ancienContexteGenerique_;
+    xmlGenericErrorFunc ancienneFonctionGenerique_;
 };
 
 }  // namespace dom::detail
