@@ -18,6 +18,7 @@
 using namespace ombel;
 using ombel::test::Hote;
 using ombel::test::Messages;
+using ombel::test::SansDialogue;
 using ombel::test::quandDialogue;
 
 namespace {
@@ -106,25 +107,6 @@ void repondre(Vu& vu, const QString& saisie)
     });
 }
 
-// While it lives, any modal dialog that opens is counted and closed.
-class SansDialogue {
-public:
-    SansDialogue()
-    {
-        minuterie_.setInterval(20);
-        QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ++ouverts;
-                d->reject();
-            }
-        });
-        minuterie_.start();
-    }
-    int ouverts = 0;
-
-private:
-    QTimer minuterie_;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "dom/chargement.h"
 #include "dom/document.h"
+#include "support/banc.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,16 +74,6 @@ std::optional<QString> messageDe(F&& action)
     return std::nullopt;
 }
 
-// Makes a directory current for the length of a scope.
-class DossierCourant {
-public:
-    explicit DossierCourant(const QString& dossier) : ancien_(QDir::currentPath()) { QDir::setCurrent(dossier); }
-    ~DossierCourant() { QDir::setCurrent(ancien_); }
-    DossierCourant(const DossierCourant&) = delete;
-    DossierCourant& operator=(const DossierCourant&) = delete;
-
-private:
-    QString ancien_;
-};
+using ombel::test::DossierCourant;
 
 }  // namespace aides

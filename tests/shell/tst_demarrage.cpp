@@ -19,24 +19,10 @@
 using namespace ombel;
 using ombel::test::ecrire;
 using ombel::test::Messages;
+using ombel::test::DossierCourant;
 
 namespace {
 
-// Makes a folder current for the length of a scope.
-class DossierCourant {
-public:
-    explicit DossierCourant(const QString& dossier) : ancien_(QDir::currentPath())
-    {
-        if (!QDir::setCurrent(dossier))
-            qFatal("cannot enter %s", qPrintable(dossier));
-    }
-    ~DossierCourant() { QDir::setCurrent(ancien_); }
-    DossierCourant(const DossierCourant&) = delete;
-    DossierCourant& operator=(const DossierCourant&) = delete;
-
-private:
-    QString ancien_;
-};
 
 // A main window started with `arguments`, the error boxes collected.
 class Lancement {

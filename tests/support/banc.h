@@ -99,4 +99,40 @@ inline void quandDialogue(std::function<void(QDialog*)> action, int essais = 500
     });
 }
 
+// Makes a folder current for the length of a scope.
+class DossierCourant {
+public:
+    explicit DossierCourant(const QString& dossier) : ancien_(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(dossier))
+            qFatal("cannot enter %s", qPrintable(dossier));
+    }
+    ~DossierCourant() { QDir::setCurrent(ancien_); }
+    DossierCourant(const DossierCourant&) = delete;
+    DossierCourant& operator=(const DossierCourant&) = delete;
+
+private:
+    QString ancien_;
+};
+
+// While it lives, any modal dialog that opens is counted and closed.
+class SansDialogue {
+public:
+    SansDialogue()
+    {
+        minuterie_.setInterval(20);
+        QObject::connect(&minuterie_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++ouverts;
+                d->reject();
+            }
+        });
+        minuterie_.start();
+    }
+    int ouverts = 0;
+
+private:
+    QTimer minuterie_;
+};
+
 }  // namespace ombel::test
