@@ -1,10 +1,10 @@
 #include "dialogs/frmediteur.h"
 
+#include "dialogs/barreboutons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -12,7 +12,7 @@
 
 namespace ombel {
 
-TFrmEditeur::TFrmEditeur(QWidget* parent) : QDialog(parent), Memo_(new QPlainTextEdit(this))
+TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Modifier"));
     resize(601, 446);
@@ -54,31 +54,18 @@ TFrmEditeur::TFrmEditeur(QWidget* parent) : QDialog(parent), Memo_(new QPlainTex
     connect(Memo_, &QPlainTextEdit::textChanged, this, &TFrmEditeur::mettreAJourActions);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TFrmEditeur::mettreAJourActions);
 
-    BtAnnuler_ = new QPushButton(QStringLiteral("Annuler"), this);
-    BtOK_ = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* bouton : {BtOK_, BtAnnuler_}) {
-        bouton->setAutoDefault(false);
-        bouton->setFixedSize(75, 25);
-    }
+    const BarreBoutons bas = CreerBarreBoutons(this);
+    BtOK_ = bas.ok;
+    BtAnnuler_ = bas.annuler;
     connect(BtOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtAnnuler_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* bas = new QWidget(this);
-    bas->setFixedHeight(41);
-    auto* boutons = new QHBoxLayout(bas);
-    boutons->setContentsMargins(8, 8, 8, 8);
-    boutons->setSpacing(13);
-    boutons->addStretch(1);
-    boutons->addWidget(BtOK_);
-    boutons->addWidget(BtAnnuler_);
-    setTabOrder(BtAnnuler_, BtOK_);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     disposition->addWidget(barre);
     disposition->addWidget(Memo_, 1);
-    disposition->addWidget(bas);
+    disposition->addWidget(bas.barre);
     mettreAJourActions();
 }
 
@@ -118,16 +105,6 @@ void TFrmEditeur::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Memo_->setFocus();
-}
-
-void TFrmEditeur::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the dialog: only Annuler and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace ombel

@@ -2,7 +2,7 @@
 // "Modifier": the text editor dialog of a list entry. Each line of the
 // confirmed text becomes one entry.
 
-#include <QDialog>
+#include "dialogs/barreboutons.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ombel {
 
-class TFrmEditeur : public QDialog {
+class TFrmEditeur : public DialogueSansEchap {
     Q_OBJECT
 public:
     explicit TFrmEditeur(QWidget* parent = nullptr);
@@ -24,7 +24,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QAction* creerAction(const QString& texte, const QString& hint, QKeySequence raccourci,

@@ -1,11 +1,10 @@
 #include "dialogs/frmsvolet.h"
 
 #include "core/rapport.h"
+#include "dialogs/barreboutons.h"
 #include "engine/hote.h"
 #include "engine/volet.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -13,12 +12,11 @@
 namespace ombel {
 
 namespace {
-constexpr int kHauteurBarre = 41;
 constexpr int kBordPanel = 3;
 }  // namespace
 
 TFrmSVolet::TFrmSVolet(const QString& nomVolet, const QString& titre, HoteVolets& hote, QWidget* parent)
-    : QDialog(parent), Panel_(new QWidget(this)), FNomVolet(nomVolet)
+    : DialogueSansEchap(parent), Panel_(new QWidget(this)), FNomVolet(nomVolet)
 {
     setWindowTitle(titre);
 
@@ -28,30 +26,18 @@ TFrmSVolet::TFrmSVolet(const QString& nomVolet, const QString& titre, HoteVolets
     rangees->setSpacing(0);
     rangees->addStretch(1);
 
-    BtAnnuler_ = new QPushButton(QStringLiteral("Annuler"), this);
-    BtOK_ = new QPushButton(QStringLiteral("OK"), this);
+    const BarreBoutons bas = CreerBarreBoutons(this);
+    BtOK_ = bas.ok;
+    BtAnnuler_ = bas.annuler;
     BtOK_->setDefault(true);
-    BtAnnuler_->setAutoDefault(false);
-    for (QPushButton* bouton : {BtOK_, BtAnnuler_})
-        bouton->setFixedSize(75, 25);
     connect(BtOK_, &QPushButton::clicked, this, &TFrmSVolet::BtOKClick);
     connect(BtAnnuler_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* bas = new QWidget(this);
-    bas->setFixedHeight(kHauteurBarre);
-    auto* boutons = new QHBoxLayout(bas);
-    boutons->setContentsMargins(8, 8, 8, 8);
-    boutons->setSpacing(13);
-    boutons->addStretch(1);
-    boutons->addWidget(BtOK_);
-    boutons->addWidget(BtAnnuler_);
-    setTabOrder(BtAnnuler_, BtOK_);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     disposition->addWidget(Panel_, 1);
-    disposition->addWidget(bas);
+    disposition->addWidget(bas.barre);
 
     FVolet = std::make_unique<TVolet>(hote.DocDonnees(), hote.DocInterface(), Panel_, hote);
 }
@@ -81,7 +67,7 @@ void TFrmSVolet::FormShow()
 void TFrmSVolet::AjusterTaille()
 {
     const QSize panel = Panel_->sizeHint();
-    setFixedSize(panel.width(), panel.height() + kHauteurBarre);
+    setFixedSize(panel.width(), panel.height() + kHauteurBarreBoutons);
     if (const QScreen* ecran = screen()) {
         QRect cadre = frameGeometry();
         cadre.moveCenter(ecran->availableGeometry().center());
@@ -93,16 +79,6 @@ void TFrmSVolet::BtOKClick()
 {
     executerProtege([this] { FVolet->Valider(); });
     accept();
-}
-
-void TFrmSVolet::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the dialog: only Annuler and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace ombel

@@ -4,7 +4,8 @@
 
 #include "dom/node.h"
 
-#include <QDialog>
+#include "dialogs/barreboutons.h"
+
 #include <memory>
 
 class QPushButton;
@@ -14,7 +15,7 @@ namespace ombel {
 class HoteVolets;
 class TVolet;
 
-class TFrmSVolet : public QDialog {
+class TFrmSVolet : public DialogueSansEchap {
     Q_OBJECT
 public:
     TFrmSVolet(const QString& nomVolet, const QString& titre, HoteVolets& hote, QWidget* parent = nullptr);
@@ -28,7 +29,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormShow();

@@ -1,6 +1,7 @@
 #include "shell/frmombel.h"
 
 #include "core/rapport.h"
+#include "dialogs/barreboutons.h"
 #include "engine/chemin.h"
 #include "engine/menuliste.h"
 #include "engine/volet.h"
@@ -133,25 +134,12 @@ QWidget* TFrmOmbel::CreerPanel2()
 
 QWidget* TFrmOmbel::CreerPanel1()
 {
-    QFrame* panel1 = CadreEnRelief(this);
-    panel1->setFixedHeight(41);
-    BtAnnuler_ = new QPushButton(QStringLiteral("Annuler"), panel1);
-    BtOK_ = new QPushButton(QStringLiteral("OK"), panel1);
-    for (QPushButton* bouton : {BtOK_, BtAnnuler_}) {
-        bouton->setFixedSize(75, 25);
-        bouton->setAutoDefault(false);
-    }
+    const BarreBoutons panel1 = CreerBarreBoutons(this, CadreEnRelief(this));
+    BtOK_ = panel1.ok;
+    BtAnnuler_ = panel1.annuler;
     connect(BtOK_, &QPushButton::clicked, this, &TFrmOmbel::BtOKClick);
     connect(BtAnnuler_, &QPushButton::clicked, this, &TFrmOmbel::BtAnnulerClick);
-    setTabOrder(BtAnnuler_, BtOK_);
-
-    auto* disposition = new QHBoxLayout(panel1);
-    disposition->setContentsMargins(8, 7, 8, 7);
-    disposition->setSpacing(13);
-    disposition->addStretch(1);
-    disposition->addWidget(BtOK_);
-    disposition->addWidget(BtAnnuler_);
-    return panel1;
+    return panel1.barre;
 }
 
 QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, int icone,
