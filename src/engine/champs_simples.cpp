@@ -13,11 +13,6 @@ namespace ombel {
 
 // ---- TCtrlEdit
 
-TCtrlEdit::TCtrlEdit(QLabel* libelle, QLineEdit* controle, TVolet& volet, const dom::Node& element)
-    : TCtrlUI(libelle, volet, element), FControle(controle)
-{
-}
-
 void TCtrlEdit::LireNoeud()
 {
     FNoeudLie = ResoudreNoeud(FChemin);
@@ -33,14 +28,7 @@ void TCtrlEdit::EcrireNoeud()
         FNoeudLie.setText(FControle->text());
 }
 
-QWidget* TCtrlEdit::Controle() const { return FControle.data(); }
-
 // ---- TCtrlMemo
-
-TCtrlMemo::TCtrlMemo(QLabel* libelle, QPlainTextEdit* controle, TVolet& volet, const dom::Node& element)
-    : TCtrlUI(libelle, volet, element), FControle(controle)
-{
-}
 
 void TCtrlMemo::LireNoeud()
 {
@@ -61,14 +49,7 @@ void TCtrlMemo::EcrireNoeud()
     FNoeudLie.setText(texte);
 }
 
-QWidget* TCtrlMemo::Controle() const { return FControle.data(); }
-
 // ---- TCtrlDate
-
-TCtrlDate::TCtrlDate(QLabel* libelle, QDateEdit* controle, TVolet& volet, const dom::Node& element)
-    : TCtrlUI(libelle, volet, element), FControle(controle)
-{
-}
 
 void TCtrlDate::LireNoeud()
 {
@@ -95,14 +76,7 @@ void TCtrlDate::EcrireNoeud()
         FNoeudLie.setText(DateEnTexte(FControle->date()));
 }
 
-QWidget* TCtrlDate::Controle() const { return FControle.data(); }
-
 // ---- TCtrlRadioGroup
-
-TCtrlRadioGroup::TCtrlRadioGroup(QLabel* libelle, RadioGroupe* controle, TVolet& volet, const dom::Node& element)
-    : TCtrlUI(libelle, volet, element), FControle(controle)
-{
-}
 
 void TCtrlRadioGroup::LireNoeud()
 {
@@ -132,7 +106,5 @@ void TCtrlRadioGroup::EcrireNoeud()
     if (choisi >= 0)
         FNoeudLie.setText(FControle->items().at(choisi));
 }
-
-QWidget* TCtrlRadioGroup::Controle() const { return FControle.data(); }
 
 }  // namespace ombel

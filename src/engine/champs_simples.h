@@ -2,67 +2,59 @@
 // The four simple fields: one visual control, one data node.
 
 #include "engine/ctrlui.h"
+#include "engine/radiogroupe.h"
 
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace ombel {
 
-class RadioGroupe;
 
-class TCtrlEdit : public TCtrlUI {
-    Q_OBJECT
+// What the simple fields share: the node bound by the last read and the
+// visual control, which the container owns and may destroy first.
+template <class Widget>
+class TCtrlSimple : public TCtrlUI {
 public:
-    TCtrlEdit(QLabel* libelle, QLineEdit* controle, TVolet& volet, const dom::Node& element);
-    void LireNoeud() override;
-    void EcrireNoeud() override;
-    QWidget* Controle() const override;
+    TCtrlSimple(QLabel* libelle, Widget* controle, TVolet& volet, const dom::Node& element)
+        : TCtrlUI(libelle, volet, element), FControle(controle)
+    {
+    }
+    QWidget* Controle() const override { return FControle.data(); }
 
-private:
+protected:
     dom::Node FNoeudLie;
-    QPointer<QLineEdit> FControle;
+    QPointer<Widget> FControle;
 };
 
-class TCtrlMemo : public TCtrlUI {
-    Q_OBJECT
+class TCtrlEdit : public TCtrlSimple<QLineEdit> {
 public:
-    TCtrlMemo(QLabel* libelle, QPlainTextEdit* controle, TVolet& volet, const dom::Node& element);
+    using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
-    QWidget* Controle() const override;
+};
 
-private:
-    dom::Node FNoeudLie;
-    QPointer<QPlainTextEdit> FControle;
+class TCtrlMemo : public TCtrlSimple<QPlainTextEdit> {
+public:
+    using TCtrlSimple::TCtrlSimple;
+    void LireNoeud() override;
+    void EcrireNoeud() override;
 };
 
 // Stored as eight digits, year, month, day: 20040307.
-class TCtrlDate : public TCtrlUI {
-    Q_OBJECT
+class TCtrlDate : public TCtrlSimple<QDateEdit> {
 public:
-    TCtrlDate(QLabel* libelle, QDateEdit* controle, TVolet& volet, const dom::Node& element);
+    using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
-    QWidget* Controle() const override;
-
-private:
-    dom::Node FNoeudLie;
-    QPointer<QDateEdit> FControle;
 };
 
 // Stored as the text of the chosen item; read back without regard to case.
-class TCtrlRadioGroup : public TCtrlUI {
-    Q_OBJECT
+class TCtrlRadioGroup : public TCtrlSimple<RadioGroupe> {
 public:
-    TCtrlRadioGroup(QLabel* libelle, RadioGroupe* controle, TVolet& volet, const dom::Node& element);
+    using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
-    QWidget* Controle() const override;
-
-private:
-    dom::Node FNoeudLie;
-    QPointer<RadioGroupe> FControle;
 };
 
 }  // namespace ombel

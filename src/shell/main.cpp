@@ -24,5 +24,6 @@ int main(int argc, char* argv[])
     QObject::connect(&FrmOmbel, &ombel::TFrmOmbel::finDemandee, &application, &QApplication::quit,
                      Qt::QueuedConnection);
     FrmOmbel.show();
-    return application.exec() == 0 ? 0 : 0;
+    application.exec();
+    return 0;
 }
