@@ -10,7 +10,6 @@
 
 namespace ombel {
 
-
 // What the simple fields share: the node bound by the last read and the
 // visual control, which the container owns and may destroy first.
 template <class Widget>
