@@ -12,14 +12,19 @@ void TVolet::AllerA(const dom::Node& noeud)
     PourChaqueControle(&TVolet::LireControle);
 }
 
+// Moves only onto a record: a node of the current record's name.
+void TVolet::AllerSiMemeNom(const dom::Node& cible)
+{
+    if (cible && cible.nodeName() == FNoeud.nodeName())
+        AllerA(cible);
+}
+
 void TVolet::Premier()
 {
     if (!FNoeud || !FNoeud.parentNode())
         return;
     Valider();
-    const dom::Node premier = FNoeud.parentNode().firstChild();
-    if (premier.nodeName() == FNoeud.nodeName())
-        AllerA(premier);
+    AllerSiMemeNom(FNoeud.parentNode().firstChild());
 }
 
 void TVolet::Dernier()
@@ -27,9 +32,7 @@ void TVolet::Dernier()
     if (!FNoeud || !FNoeud.parentNode())
         return;
     Valider();
-    const dom::Node dernier = FNoeud.parentNode().lastChild();
-    if (dernier.nodeName() == FNoeud.nodeName())
-        AllerA(dernier);
+    AllerSiMemeNom(FNoeud.parentNode().lastChild());
 }
 
 void TVolet::Precedent()
@@ -37,9 +40,7 @@ void TVolet::Precedent()
     if (!FNoeud)
         return;
     Valider();
-    const dom::Node precedent = FNoeud.previousSibling();
-    if (precedent && precedent.nodeName() == FNoeud.nodeName())
-        AllerA(precedent);
+    AllerSiMemeNom(FNoeud.previousSibling());
 }
 
 void TVolet::Suivant()
@@ -47,9 +48,7 @@ void TVolet::Suivant()
     if (!FNoeud)
         return;
     Valider();
-    const dom::Node suivant = FNoeud.nextSibling();
-    if (suivant && suivant.nodeName() == FNoeud.nodeName())
-        AllerA(suivant);
+    AllerSiMemeNom(FNoeud.nextSibling());
 }
 
 void TVolet::Ajouter()

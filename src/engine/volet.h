@@ -81,6 +81,7 @@ private:
     void AlignerControle(const dom::Node& element, int position);
     void CreerChamp(const dom::Node& element, int position);
     void AllerA(const dom::Node& noeud);
+    void AllerSiMemeNom(const dom::Node& cible);
 
     dom::DocumentPtr FDocDonnees;
     dom::DocumentPtr FDocInterface;
