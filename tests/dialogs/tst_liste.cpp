@@ -17,9 +17,11 @@
 
 using namespace ombel;
 using ombel::test::Hote;
+using ombel::test::listeDe;
 using ombel::test::Messages;
 using ombel::test::SansDialogue;
 using ombel::test::quandDialogue;
+using ombel::test::widgetDe;
 
 namespace {
 
@@ -80,13 +82,6 @@ const QByteArray kInterfaceImbriquee = "<OMBEL>"
                                        "</OMBEL>";
 const QByteArray kImbriquee = "<carnet><contact><tel type=\"maison\">01</tel><tel type=\"bureau\">02</tel>"
                               "<fax type=\"f\">f1</fax><fax type=\"g\">f2</fax></contact></carnet>";
-
-TCtrlListBox* listeDe(const TVolet& volet, int position)
-{
-    return dynamic_cast<TCtrlListBox*>(volet.Controleur(position));
-}
-
-QListWidget* widgetDe(const TCtrlListBox* liste) { return qobject_cast<QListWidget*>(liste->Controle()); }
 
 QStringList lignes(const TCtrlListBox* liste)
 {

@@ -17,9 +17,11 @@
 
 using namespace ombel;
 using ombel::test::Hote;
+using ombel::test::listeDe;
 using ombel::test::Messages;
 using ombel::test::SansDialogue;
 using ombel::test::quandDialogue;
+using ombel::test::widgetDe;
 
 namespace {
 
@@ -46,13 +48,6 @@ QByteArray interfaceAvec(const QByteArray& listbox, const QByteArray& panneaux)
     return "<OMBEL><PANEL name=\"default\" title=\"Fiche\" nodes=\"fiches/fiche\">" + listbox + "</PANEL>" + panneaux +
            "</OMBEL>";
 }
-
-TCtrlListBox* listeDe(const TVolet& volet, int position)
-{
-    return dynamic_cast<TCtrlListBox*>(volet.Controleur(position));
-}
-
-QListWidget* widgetDe(const TCtrlListBox* liste) { return qobject_cast<QListWidget*>(liste->Controle()); }
 
 // The shared menu opened on the list, then "Attributs..." chosen.
 void attributs(Hote& hote, TCtrlListBox* liste)

@@ -5,6 +5,7 @@
 
 #include "core/rapport.h"
 #include "dom/chargement.h"
+#include "engine/ctrllistbox.h"
 #include "engine/hote.h"
 #include "engine/menuliste.h"
 #include "engine/volet.h"
@@ -23,6 +24,14 @@
 namespace ombel::test {
 
 inline dom::DocumentPtr xml(const QByteArray& texte) { return dom::chargerTexte(texte, QStringLiteral("fixture.xml")); }
+
+// The list field at this position of a panel, or null.
+inline TCtrlListBox* listeDe(const TVolet& volet, int position)
+{
+    return dynamic_cast<TCtrlListBox*>(volet.Controleur(position));
+}
+
+inline QListWidget* widgetDe(const TCtrlListBox* liste) { return qobject_cast<QListWidget*>(liste->Controle()); }
 
 // Writes a file (creating its folder) and returns its path.
 inline QString ecrire(const QString& dossier, const QString& nom, const QByteArray& contenu)
