@@ -53,6 +53,12 @@ public:
     // Bookkeeping for Node: the node is out of the tree / back in it.
     void garder(_xmlNode* detache);
     void liberer(_xmlNode* rattache);
+    // Nodes kept out of the tree for the handles: removed or never inserted.
+    size_t nombreNoeudsGardes() const { return horsArbre_.size(); }
+    // Grows at every change made through a Node: what is computed from the
+    // tree stays true while it has not moved.
+    quint64 version() const { return version_; }
+    void noterModification() { ++version_; }
     static Document* de(const _xmlNode* n);
     _xmlDoc* raw() const { return doc_; }
 
@@ -60,6 +66,7 @@ private:
     _xmlDoc* doc_;
     bool declarationXml_;
     std::unordered_set<_xmlNode*> horsArbre_;
+    quint64 version_ = 0;
 };
 
 }  // namespace dom

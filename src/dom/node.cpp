@@ -114,8 +114,19 @@ void remplacerTexteAttribut(xmlNode* n, const QByteArray& valeur)
     attribut->children = attribut->last = texte;
 }
 
+bool estTexteSimple(const xmlNode* n)
+{
+    return n->type == XML_TEXT_NODE && xmlStrEqual(n->name, BAD_CAST "text");
+}
+
 void remplacerTexteElement(xmlNode* n, const QByteArray& valeur)
 {
+    // A field written again and again keeps its one text node: replacing it
+    // would keep the old one alive for the handles, one per write.
+    if (n->children && n->children == n->last && estTexteSimple(n->children)) {
+        xmlNodeSetContentLen(n->children, reinterpret_cast<const xmlChar*>(valeur.constData()), int(valeur.size()));
+        return;
+    }
     Document* proprietaire = Document::de(n);
     while (xmlNode* enfant = n->children) {
         xmlUnlinkNode(enfant);
@@ -170,6 +181,8 @@ QString Node::text() const
 void Node::setText(const QString& valeur) const
 {
     exiger(n_, "text");
+    if (Document* proprietaire = Document::de(n_))
+        proprietaire->noterModification();
     const QByteArray utf8 = valeur.toUtf8();
     switch (n_->type) {
     case XML_ATTRIBUTE_NODE:
@@ -273,6 +286,7 @@ Node Node::setNamedItem(const Node& attribut) const
         echec(QStringLiteral("L'attribut « %1 » appartient déjà à un autre élément").arg(attribut.nodeName()));
 
     Document* proprietaire = Document::de(n_);
+    proprietaire->noterModification();
     Node remplace = getNamedItem(attribut.nodeName());
     if (remplace) {
         xmlUnlinkNode(remplace.n_);
@@ -306,6 +320,7 @@ Node Node::insertBefore(const Node& enfant, const Node& reference) const
     if (enfant == reference)
         return enfant;
     Document* proprietaire = Document::de(n_);
+    proprietaire->noterModification();
     if (enfant.n_->parent)
         xmlUnlinkNode(enfant.n_);
     else
@@ -320,7 +335,9 @@ Node Node::removeChild(const Node& enfant) const
     if (!enfant || enfant.n_->parent != n_ || enfant.isAttribute())
         echec(QStringLiteral("Le nœud à retirer n'est pas un enfant de ce nœud"));
     xmlUnlinkNode(enfant.n_);
-    Document::de(n_)->garder(enfant.n_);
+    Document* proprietaire = Document::de(n_);
+    proprietaire->noterModification();
+    proprietaire->garder(enfant.n_);
     return enfant;
 }
 

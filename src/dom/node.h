@@ -50,8 +50,9 @@ public:
     // descendants. Other nodes: their content.
     QString text() const;
     // Attribute: its value, raw. Element: all children replaced by one text
-    // node. Other nodes: their content. The text is stored as given: no entity
-    // is interpreted.
+    // node; an element holding a single text node keeps that node, which gets
+    // the new text. Other nodes: their content. The text is stored as given:
+    // no entity is interpreted.
     void setText(const QString& valeur) const;
 
     Node parentNode() const;

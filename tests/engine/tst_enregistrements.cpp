@@ -9,12 +9,15 @@
 #include "engine/volet.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace ombel;
 using ombel::test::Hote;
 using ombel::test::Messages;
+using ombel::test::xml;
 
 namespace {
 
@@ -81,6 +84,7 @@ private slots:
     void ajouterSecondElementRacine();
     void supprimer_data();
     void supprimer();
+    void memoireStableAuFilDesDeplacements();
 };
 
 void TestEnregistrements::navigation_data()
@@ -379,6 +383,49 @@ void TestEnregistrements::supprimer()
     QCOMPARE(supprime.text(), texteAvant);
     QVERIFY(!hote.DocDonnees()->serialiser().contains("saisie perdue"));
     QCOMPARE(edit(volet, 0)->text(), texteAttendu);
+    QVERIFY(messages.liste.isEmpty());
+}
+
+// Every move writes every field back; what the document keeps for the handles
+// must not grow with the number of moves, whatever the kind of field.
+void TestEnregistrements::memoireStableAuFilDesDeplacements()
+{
+    Messages messages;
+    Hote hote("<base>"
+              "<r ville=\"V1\"><nom>A<!--c--></nom><notes>n1</notes><e>x</e><e>y</e></r>"
+              "<r ville=\"V2\"><nom>B</nom><notes/><e>z</e></r>"
+              "</base>",
+              "<OMBEL><PANEL name=\"p\" title=\"P\" nodes=\"base/r\" navigation=\"yes\">"
+              "<EDIT node=\"nom\" caption=\"Nom\"/><EDIT node=\"@ville\" caption=\"Ville\"/>"
+              "<MEMO node=\"notes\" caption=\"Notes\"/><LISTBOX node=\"e\" caption=\"E\"/>"
+              "</PANEL></OMBEL>");
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    auto* memo = qobject_cast<QPlainTextEdit*>(volet.Controleur(2)->Controle());
+    auto* liste = qobject_cast<QListWidget*>(volet.Controleur(3)->Controle());
+    QVERIFY(edit(volet, 0) && edit(volet, 1) && memo && liste);
+
+    const dom::Document& doc = *hote.DocDonnees();
+    size_t gardesApres100 = 0;
+    for (int deplacement = 1; deplacement <= 10000; ++deplacement) {
+        const QString texte = QString::number(deplacement);
+        edit(volet, 0)->setText(texte);
+        edit(volet, 1)->setText(texte);
+        memo->setPlainText(texte);
+        for (int ligne = 0; ligne < liste->count(); ++ligne)
+            liste->item(ligne)->setText(texte);
+        if (deplacement % 2)
+            volet.Suivant();
+        else
+            volet.Precedent();
+        if (deplacement == 100)
+            gardesApres100 = doc.nombreNoeudsGardes();
+    }
+    QCOMPARE(doc.nombreNoeudsGardes(), gardesApres100);
+    QCOMPARE(decrire(volet.Noeud()), QStringLiteral("r"));
+    QCOMPARE(hote.DocDonnees()->serialiser(),
+             xml("<base><r ville=\"9999\"><nom>9999</nom><notes>9999</notes><e>9999</e><e>9999</e></r>"
+                 "<r ville=\"10000\"><nom>10000</nom><notes>10000</notes><e>10000</e></r></base>")
+                 ->serialiser());
     QVERIFY(messages.liste.isEmpty());
 }
 
