@@ -8,6 +8,7 @@
 
 #include "dom/chargement.h"
 #include "engine/ctrllistbox.h"
+#include "dialogs/hotedialogues.h"
 #include "engine/hote.h"
 #include "engine/menuliste.h"
 #include "engine/volet.h"
@@ -66,7 +67,7 @@ const QByteArray kInterface = R"(<OMBEL>
   <PANEL name="liste" title="Liste" nodes="liste"><LISTBOX node="e" caption="Entrées"/></PANEL>
 </OMBEL>)";
 
-class HoteBanc : public ombel::HoteVolets {
+class HoteBanc : public ombel::HoteDialogues {
 public:
     explicit HoteBanc(dom::DocumentPtr donnees) : donnees_(std::move(donnees)), interface_(dom::chargerTexte(kInterface)) {}
     dom::DocumentPtr DocDonnees() const override { return donnees_; }

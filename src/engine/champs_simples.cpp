@@ -25,7 +25,14 @@ void TCtrlEdit::LireNoeud()
 void TCtrlEdit::EcrireNoeud()
 {
     if (FNoeudLie && FControle)
-        FNoeudLie.setText(FControle->text());
+        EcrireSiChange(FNoeudLie, FControle->text());
+}
+
+void TCtrlEdit::Effacer()
+{
+    FNoeudLie = {};
+    if (FControle)
+        FControle->clear();
 }
 
 // ---- TCtrlMemo
@@ -46,7 +53,14 @@ void TCtrlMemo::EcrireNoeud()
     // toPlainText() would turn non-breaking spaces into plain ones.
     QString texte = FControle->document()->toRawText();
     texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    FNoeudLie.setText(texte);
+    EcrireSiChange(FNoeudLie, texte);
+}
+
+void TCtrlMemo::Effacer()
+{
+    FNoeudLie = {};
+    if (FControle)
+        FControle->clear();
 }
 
 // ---- TCtrlDate
@@ -54,12 +68,18 @@ void TCtrlMemo::EcrireNoeud()
 void TCtrlDate::LireNoeud()
 {
     FNoeudLie = ResoudreNoeud(FChemin);
+    FDateDeRemplacement = {};
     if (!FControle)
         return;
+    FControle->setSpecialValueText({});
     Activer(FControle, bool(FNoeudLie));
     const QString texte = FNoeudLie.text();
     if (texte.size() != 8) {
         FControle->setDate(QDate::currentDate());
+        // An empty value takes today's date: that is how a new record gets
+        // its default. Any other value stays until the user picks a date.
+        if (!texte.isEmpty())
+            FDateDeRemplacement = FControle->date();
         return;
     }
     // The day is converted first, then the month, then the year: the first
@@ -72,8 +92,22 @@ void TCtrlDate::LireNoeud()
 
 void TCtrlDate::EcrireNoeud()
 {
-    if (FNoeudLie && FControle)
-        FNoeudLie.setText(DateEnTexte(FControle->date()));
+    if (!FNoeudLie || !FControle)
+        return;
+    if (FDateDeRemplacement.isValid() && FControle->date() == FDateDeRemplacement)
+        return;
+    EcrireSiChange(FNoeudLie, DateEnTexte(FControle->date()));
+}
+
+// A picker always holds a date: its lowest one stands for none.
+void TCtrlDate::Effacer()
+{
+    FNoeudLie = {};
+    FDateDeRemplacement = {};
+    if (!FControle)
+        return;
+    FControle->setSpecialValueText(QStringLiteral(" "));
+    FControle->setDate(FControle->minimumDate());
 }
 
 // ---- TCtrlRadioGroup
@@ -104,7 +138,14 @@ void TCtrlRadioGroup::EcrireNoeud()
         return;
     const int choisi = FControle->indexChoisi();
     if (choisi >= 0)
-        FNoeudLie.setText(FControle->items().at(choisi));
+        EcrireSiChange(FNoeudLie, FControle->items().at(choisi));
+}
+
+void TCtrlRadioGroup::Effacer()
+{
+    FNoeudLie = {};
+    if (FControle)
+        FControle->choisir(-1);
 }
 
 }  // namespace ombel

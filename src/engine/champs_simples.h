@@ -31,6 +31,9 @@ public:
     using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
+
+protected:
+    void Effacer() override;
 };
 
 class TCtrlMemo : public TCtrlSimple<QPlainTextEdit> {
@@ -38,6 +41,9 @@ public:
     using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
+
+protected:
+    void Effacer() override;
 };
 
 // Stored as eight digits, year, month, day: 20040307.
@@ -46,6 +52,14 @@ public:
     using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
+
+protected:
+    void Effacer() override;
+
+private:
+    // The date shown in place of a stored value that is not eight characters
+    // long; null when the stored value was shown, or empty.
+    QDate FDateDeRemplacement;
 };
 
 // Stored as the text of the chosen item; read back without regard to case.
@@ -54,6 +68,9 @@ public:
     using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;
     void EcrireNoeud() override;
+
+protected:
+    void Effacer() override;
 };
 
 }  // namespace ombel

@@ -1,8 +1,6 @@
 #include "engine/ctrllistbox.h"
 
 #include "core/rapport.h"
-#include "dialogs/frmediteur.h"
-#include "dialogs/frmsvolet.h"
 #include "engine/chemin.h"
 #include "engine/menuliste.h"
 #include "engine/volet.h"
@@ -158,14 +156,25 @@ void TCtrlListBox::LireNoeud()
 
 void TCtrlListBox::EcrireNoeud()
 {
-    if (!FControle)
+    if (!FControle || !Charge())
         return;
     const int n = std::min(FControle->count(), int(FEntrees.size()));
     for (int ligne = 0; ligne < n; ++ligne)
         if (const dom::Node entree = EntreeDe(ligne))
-            entree.setText(FControle->item(ligne)->text());
+            EcrireSiChange(entree, FControle->item(ligne)->text());
     FNoeudsLies = FVolet.Noeud() ? FVolet.Noeud().selectNodes(FChemin) : dom::NodeList();
 }
+
+void TCtrlListBox::Effacer()
+{
+    FNoeudsLies.clear();
+    FEntrees.clear();
+    if (FControle)
+        FControle->clear();
+}
+
+// A list that holds nothing of this record offers no command.
+bool TCtrlListBox::Utilisable() const { return FControle && Charge(); }
 
 // The entry of a line, or null once it has left the document.
 dom::Node TCtrlListBox::EntreeDe(int ligne) const
@@ -220,19 +229,23 @@ void TCtrlListBox::RetirerLigne(int ligne)
     delete FControle->takeItem(ligne);
 }
 
-void TCtrlListBox::ModifierLigne() { Modifier(false); }
+void TCtrlListBox::ModifierLigne()
+{
+    if (Utilisable())
+        Modifier(false);
+}
 
 void TCtrlListBox::Modifier(bool entreeNouvelle)
 {
     const int ligne = LigneChoisie();
-    TFrmEditeur editeur(FControle->window());
-    editeur.setTexte(FControle->item(ligne)->text());
-    if (editeur.exec() != QDialog::Accepted) {
+    const std::optional<QString> confirme =
+        FVolet.Hote().EditerTexte(FControle->item(ligne)->text(), FControle->window());
+    if (!confirme) {
         if (entreeNouvelle)
             RetirerLigne(ligne);
         return;
     }
-    const QString texte = editeur.texte();
+    const QString& texte = *confirme;
     if (texte.isEmpty()) {
         RetirerLigne(ligne);
         return;
@@ -247,7 +260,7 @@ void TCtrlListBox::Modifier(bool entreeNouvelle)
 
 void TCtrlListBox::AjouterLigne()
 {
-    if (!FControle || !FVolet.Noeud())
+    if (!Utilisable() || !FVolet.Noeud())
         return;
     const int ligne = FControle->count();
     InsererEntree(ligne);
@@ -257,7 +270,7 @@ void TCtrlListBox::AjouterLigne()
 
 void TCtrlListBox::InsererLigne()
 {
-    if (!FControle || !FVolet.Noeud())
+    if (!Utilisable() || !FVolet.Noeud())
         return;
     const int choisie = LigneSelectionnee();
     // Without a chosen line the new entry goes to the end and stays there:
@@ -271,6 +284,8 @@ void TCtrlListBox::InsererLigne()
 
 void TCtrlListBox::SupprimerLigne()
 {
+    if (!Utilisable())
+        return;
     const int ligne = LigneSelectionnee();
     if (ligne >= 0)
         RetirerLigne(ligne);
@@ -278,6 +293,8 @@ void TCtrlListBox::SupprimerLigne()
 
 void TCtrlListBox::EditerAttributs()
 {
+    if (!Utilisable())
+        return;
     const int ligne = LigneSelectionnee();
     if (ligne < 0)
         return;
@@ -295,9 +312,7 @@ void TCtrlListBox::EditerAttributs()
     if (!entree)
         return;
     NoterMotifEntree(panneau, ligne, entree);
-    TFrmSVolet dialogue(nom, titre, hote, FControle->window());
-    dialogue.ImposerNoeud(entree);
-    dialogue.exec();
+    hote.AfficherSousVolet(nom, titre, entree, FControle->window());
 }
 
 // The sub-panel receives the entry node itself; its PANEL's pattern is set to

@@ -52,7 +52,11 @@ public:
 
     const dom::NodeList& NoeudsLies() const { return FNoeudsLies; }
 
+protected:
+    void Effacer() override;
+
 private:
+    bool Utilisable() const;
     void Modifier(bool entreeNouvelle);
     int LigneChoisie() const;
     int LigneSelectionnee() const;

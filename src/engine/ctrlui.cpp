@@ -36,6 +36,30 @@ dom::NodeList TCtrlUI::ResoudreNoeuds(const QString& chemin) const
     return noeud.selectNodes(chemin);
 }
 
+void TCtrlUI::Lire()
+{
+    try {
+        LireNoeud();
+        FCharge = true;
+    } catch (...) {
+        Decharger();
+        throw;
+    }
+}
+
+void TCtrlUI::Decharger()
+{
+    FCharge = false;
+    Effacer();
+    Activer(Controle(), false);
+}
+
+void TCtrlUI::EcrireSiChange(const dom::Node& noeud, const QString& valeur)
+{
+    if (noeud.text() != valeur)
+        noeud.setText(valeur);
+}
+
 void TCtrlUI::Activer(QWidget* controle, bool actif)
 {
     if (controle)

@@ -28,6 +28,16 @@ public:
     // The visual control; null once the container has destroyed it.
     virtual QWidget* Controle() const = 0;
 
+    // LireNoeud, and what its failure means: the field then holds nothing of
+    // the record (see Decharger).
+    void Lire();
+    // A field whose read failed, or that a failed read of its panel did not
+    // reach, must not pass another record's value off as this one's: it shows
+    // no value, cannot be edited and is never written, until its next
+    // successful read.
+    void Decharger();
+    bool Charge() const { return FCharge; }
+
     QLabel* Libelle() const;
     const QString& Chemin() const { return FChemin; }
     const dom::Node& Element() const { return FElement; }
@@ -38,11 +48,17 @@ protected:
     dom::NodeList ResoudreNoeuds(const QString& chemin) const;
     // A field without a record shows an empty value and cannot be edited.
     static void Activer(QWidget* controle, bool actif);
+    // Writing the value the node already holds would still replace its child
+    // elements by one text node: an unchanged value writes nothing.
+    static void EcrireSiChange(const dom::Node& noeud, const QString& valeur);
+    // Forgets the bound node and shows no value.
+    virtual void Effacer() = 0;
 
     TVolet& FVolet;
     dom::Node FElement;
     QPointer<QLabel> FLibelle;
     QString FChemin;
+    bool FCharge = false;
 };
 
 }  // namespace ombel

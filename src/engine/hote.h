@@ -7,8 +7,12 @@
 #include "dom/document.h"
 
 #include <QFont>
+#include <QString>
+
+#include <optional>
 
 class QMenu;
+class QWidget;
 
 namespace ombel {
 
@@ -32,6 +36,14 @@ public:
     virtual void DemanderLien(int position) = 0;
     // The popup menu shared by every list field.
     virtual QMenu* MenuListe() const = 0;
+
+    // The list field's two dialogs, which belong to a higher layer.
+    // The text editor, modal, on `texte`: the confirmed text, or nothing when
+    // the user cancelled.
+    virtual std::optional<QString> EditerTexte(const QString& texte, QWidget* parent) = 0;
+    // The sub-panel dialog, modal: the panel `nom` shown on `entree`.
+    virtual void AfficherSousVolet(const QString& nom, const QString& titre, const dom::Node& entree,
+                                   QWidget* parent) = 0;
 };
 
 }  // namespace ombel

@@ -29,15 +29,26 @@ void TVolet::PourChaqueControle(RoutineControle routine)
             (this->*routine)(enfant, position++);
 }
 
+// The read stops at a field that fails, as it always has; that field and
+// those after it hold nothing of the record now shown.
 void TVolet::LireControle(const dom::Node&, int position)
 {
-    if (TCtrlUI* champ = Controleur(position))
-        champ->LireNoeud();
+    TCtrlUI* champ = Controleur(position);
+    if (!champ)
+        return;
+    try {
+        champ->Lire();
+    } catch (...) {
+        for (int suivant = position + 1; suivant < NbControles(); ++suivant)
+            FControles[size_t(suivant)]->Decharger();
+        throw;
+    }
 }
 
 void TVolet::EcrireControle(const dom::Node&, int position)
 {
-    if (TCtrlUI* champ = Controleur(position))
+    TCtrlUI* champ = Controleur(position);
+    if (champ && champ->Charge())
         champ->EcrireNoeud();
 }
 

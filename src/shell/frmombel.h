@@ -3,7 +3,7 @@
 // the record and panel actions, the links, start-up and saving.
 
 #include "dom/document.h"
-#include "engine/hote.h"
+#include "dialogs/hotedialogues.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,7 +21,7 @@ namespace ombel {
 class MenuListe;
 class TVolet;
 
-class TFrmOmbel : public QWidget, public HoteVolets {
+class TFrmOmbel : public QWidget, public HoteDialogues {
     Q_OBJECT
 public:
     // `arguments`: the command line without the program's name. The start-up

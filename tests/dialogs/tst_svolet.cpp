@@ -118,6 +118,7 @@ private slots:
     void fermeture_data();
     void fermeture();
     void erreurALAffichage();
+    void champsNonChargesNonEcrits();
     void erreursDeLaCommande_data();
     void erreursDeLaCommande();
 };
@@ -478,6 +479,54 @@ void TestSousVolet::erreurALAffichage()
     QCOMPARE(m.lignes, 3);
     QCOMPARE(m.type, QStringLiteral("bureau"));
     QCOMPARE(messages.liste, QStringList({"Argument incorrect pour l'encodage de date."}));
+}
+
+// The fields that the failed read did not fill show nothing and OK does not
+// write them; the field read before the failure is written as edited.
+void TestSousVolet::champsNonChargesNonEcrits()
+{
+    const QByteArray interface = interfaceAvec("<LISTBOX node=\"e\" label=\"Entrées\" subpanel=\"detail\"/>",
+                                               "<PANEL name=\"detail\" title=\"Détail\" nodes=\"x\">"
+                                               "<EDIT node=\"@type\" label=\"Type\"/>"
+                                               "<DATE node=\"@depuis\" label=\"Depuis\"/>"
+                                               "<EDIT node=\"@note\" label=\"Note\"/>"
+                                               "</PANEL>");
+    Messages messages;
+    Hote hote("<fiches><fiche><e type=\"bureau\" depuis=\"2004zz01\" note=\"n\">A</e></fiche></fiches>", interface);
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    widgetDe(liste)->setCurrentRow(0);
+
+    struct {
+        bool vu = false;
+        QList<bool> actifs;
+        QString note;
+    } m;
+    quandDialogue([&](QDialog* d) {
+        m.vu = true;
+        auto* dialogue = qobject_cast<TFrmSVolet*>(d);
+        if (!dialogue) {
+            d->reject();
+            return;
+        }
+        for (int i = 0; i < dialogue->Volet().NbControles(); ++i)
+            m.actifs.append(dialogue->Volet().Controleur(i)->Controle()->isEnabled());
+        m.note = champ(dialogue, 2) ? champ(dialogue, 2)->text() : QStringLiteral("<absent>");
+        if (QLineEdit* type = champ(dialogue, 0))
+            type->setText(QStringLiteral("maison"));
+        QTest::mouseClick(dialogue->BtOK(), Qt::LeftButton);
+    });
+    attributs(hote, liste);
+
+    QVERIFY(m.vu);
+    QCOMPARE(messages.liste, QStringList({"'zz' n'est pas une valeur entière correcte."}));
+    QCOMPARE(m.actifs, QList<bool>({true, false, false}));
+    QCOMPARE(m.note, QString());
+    const dom::Node e = hote.DocDonnees()->selectSingleNode(QStringLiteral("//e"));
+    QCOMPARE(e.getNamedItem(QStringLiteral("type")).text(), QStringLiteral("maison"));
+    QCOMPARE(e.getNamedItem(QStringLiteral("depuis")).text(), QStringLiteral("2004zz01"));
+    QCOMPARE(e.getNamedItem(QStringLiteral("note")).text(), QStringLiteral("n"));
 }
 
 void TestSousVolet::erreursDeLaCommande_data()

@@ -7,12 +7,15 @@
 #include "core/erreurs.h"
 #include "dom/document.h"
 #include "engine/ctrlui.h"
+#include "engine/radiogroupe.h"
 #include "engine/volet.h"
 
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
@@ -99,6 +102,22 @@ void saisir(QWidget* w, const QString& valeur)
     }
 }
 
+// A field that holds nothing of the record: no value shown, not editable.
+bool nonCharge(QWidget* w)
+{
+    if (!w || w->isEnabled())
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text().isEmpty();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText().isEmpty();
+    if (auto* date = qobject_cast<QDateEdit*>(w))
+        return date->text().trimmed().isEmpty();
+    if (auto* liste = qobject_cast<QListWidget*>(w))
+        return liste->count() == 0;
+    return choisi(w) == -1;
+}
+
 QString texteDe(const dom::DocumentPtr& doc, const QString& chemin)
 {
     const dom::Node n = doc->selectSingleNode(chemin);
@@ -142,7 +161,12 @@ private slots:
     void premierDesDeux();
     void lectureDate_data();
     void lectureDate();
-    void dateIncorrecteGardeLaDatePrecedente();
+    void dateIncorrecteNeMontreRien();
+    void dateIllisibleRemplaceeParLeChoix();
+    void lectureEchouee_data();
+    void lectureEchouee();
+    void valeurInchangee_data();
+    void valeurInchangee();
     void groupeRadio_data();
     void groupeRadio();
     void memoSurElementCompose();
@@ -298,34 +322,36 @@ void TestChamps::lectureDate_data()
     // Shown date, eight digits; "aujourd'hui" for today's.
     QTest::addColumn<QString>("montre");
     QTest::addColumn<QString>("erreur");
+    // What Valider leaves in the node.
+    QTest::addColumn<QString>("ecrit");
 
     const QString ajd = QStringLiteral("aujourd'hui");
     const QString ok;
     const QString entier = QStringLiteral("'%1' n'est pas une valeur entière correcte");
     const QString encodage = QStringLiteral("Argument incorrect pour l'encodage de date");
 
-    QTest::newRow("élément absent") << false << "" << ajd << ok;
-    QTest::newRow("vide") << true << "" << ajd << ok;
-    QTest::newRow("avec tirets") << true << "2004-03-07" << ajd << ok;
-    QTest::newRow("sept caractères") << true << "2004037" << ajd << ok;
-    QTest::newRow("neuf caractères") << true << "200403070" << ajd << ok;
-    QTest::newRow("neuf caractères pas des chiffres") << true << "abcdefghi" << ajd << ok;
-    QTest::newRow("huit chiffres") << true << "20040307" << "20040307" << ok;
-    QTest::newRow("29 février bissextile") << true << "20000229" << "20000229" << ok;
-    QTest::newRow("31 décembre") << true << "19991231" << "19991231" << ok;
-    QTest::newRow("jour pas entier") << true << "200403zz" << "" << entier.arg("zz");
-    QTest::newRow("jour avant mois") << true << "2004xxyy" << "" << entier.arg("yy");
-    QTest::newRow("jour avant année") << true << "20xx03yy" << "" << entier.arg("yy");
-    QTest::newRow("mois avant année") << true << "20xxyy07" << "" << entier.arg("yy");
-    QTest::newRow("année seule") << true << "20xx0307" << "" << entier.arg("20xx");
-    QTest::newRow("mois seul") << true << "2004ab07" << "" << entier.arg("ab");
-    QTest::newRow("mois 13") << true << "20041301" << "" << encodage;
-    QTest::newRow("mois 00") << true << "20040001" << "" << encodage;
-    QTest::newRow("jour 00") << true << "20040300" << "" << encodage;
-    QTest::newRow("30 février") << true << "20040230" << "" << encodage;
-    QTest::newRow("29 février non bissextile") << true << "19000229" << "" << encodage;
-    QTest::newRow("année 0000") << true << "00000101" << "" << encodage;
-    QTest::newRow("mois non entier et date impossible") << true << "2004x199" << "" << entier.arg("x1");
+    QTest::newRow("élément absent") << false << "" << ajd << ok << ajd;
+    QTest::newRow("vide") << true << "" << ajd << ok << ajd;
+    QTest::newRow("avec tirets") << true << "2004-03-07" << ajd << ok << "2004-03-07";
+    QTest::newRow("sept caractères") << true << "2004037" << ajd << ok << "2004037";
+    QTest::newRow("neuf caractères") << true << "200403070" << ajd << ok << "200403070";
+    QTest::newRow("neuf caractères pas des chiffres") << true << "abcdefghi" << ajd << ok << "abcdefghi";
+    QTest::newRow("huit chiffres") << true << "20040307" << "20040307" << ok << "20040307";
+    QTest::newRow("29 février bissextile") << true << "20000229" << "20000229" << ok << "20000229";
+    QTest::newRow("31 décembre") << true << "19991231" << "19991231" << ok << "19991231";
+    QTest::newRow("jour pas entier") << true << "200403zz" << "" << entier.arg("zz") << "200403zz";
+    QTest::newRow("jour avant mois") << true << "2004xxyy" << "" << entier.arg("yy") << "2004xxyy";
+    QTest::newRow("jour avant année") << true << "20xx03yy" << "" << entier.arg("yy") << "20xx03yy";
+    QTest::newRow("mois avant année") << true << "20xxyy07" << "" << entier.arg("yy") << "20xxyy07";
+    QTest::newRow("année seule") << true << "20xx0307" << "" << entier.arg("20xx") << "20xx0307";
+    QTest::newRow("mois seul") << true << "2004ab07" << "" << entier.arg("ab") << "2004ab07";
+    QTest::newRow("mois 13") << true << "20041301" << "" << encodage << "20041301";
+    QTest::newRow("mois 00") << true << "20040001" << "" << encodage << "20040001";
+    QTest::newRow("jour 00") << true << "20040300" << "" << encodage << "20040300";
+    QTest::newRow("30 février") << true << "20040230" << "" << encodage << "20040230";
+    QTest::newRow("29 février non bissextile") << true << "19000229" << "" << encodage << "19000229";
+    QTest::newRow("année 0000") << true << "00000101" << "" << encodage << "00000101";
+    QTest::newRow("mois non entier et date impossible") << true << "2004x199" << "" << entier.arg("x1") << "2004x199";
 }
 
 void TestChamps::lectureDate()
@@ -334,6 +360,7 @@ void TestChamps::lectureDate()
     QFETCH(QString, stocke);
     QFETCH(QString, montre);
     QFETCH(QString, erreur);
+    QFETCH(QString, ecrit);
 
     const QString fiche = present ? QStringLiteral("<fiche><d>%1</d></fiche>").arg(stocke) : QStringLiteral("<fiche/>");
     Messages boites;
@@ -346,19 +373,20 @@ void TestChamps::lectureDate()
     QCOMPARE(erreurDe([&] { hote.afficher(QStringLiteral("p")); }), erreur);
     QVERIFY(boites.liste.isEmpty());
     QCOMPARE(texteDe(doc, d), stocke);
-    if (!erreur.isEmpty())
-        return;
-
     TVolet& volet = *hote.courant;
-    const QString attendu = montre == QLatin1String("aujourd'hui") ? aujourdhui() : montre;
-    QCOMPARE(affiche(controle(volet, 0)), attendu);
+    const auto date = [](const QString& texte) { return texte == QLatin1String("aujourd'hui") ? aujourdhui() : texte; };
+    if (erreur.isEmpty())
+        QCOMPARE(affiche(controle(volet, 0)), date(montre));
+    else
+        QVERIFY(nonCharge(controle(volet, 0)));
     volet.Valider();
-    QCOMPARE(texteDe(doc, d), attendu);
+    QCOMPARE(texteDe(doc, d), date(ecrit));
     QCOMPARE(int(doc->selectNodes(d).size()), 1);
 }
 
-// A stored date that cannot be read leaves the picker on the date it showed.
-void TestChamps::dateIncorrecteGardeLaDatePrecedente()
+// A stored date that cannot be read leaves nothing of the record shown before:
+// the picker shows no date, cannot be used, and writes nothing.
+void TestChamps::dateIncorrecteNeMontreRien()
 {
     Messages boites;
     Hote hote("<base><fiche><d>20040307</d></fiche></base>",
@@ -371,15 +399,165 @@ void TestChamps::dateIncorrecteGardeLaDatePrecedente()
 
     d.setText(QStringLiteral("200403zz"));
     QCOMPARE(erreurDe([&] { volet.Annuler(); }), QStringLiteral("'zz' n'est pas une valeur entière correcte"));
-    QCOMPARE(affiche(picker), QStringLiteral("20040307"));
+    QVERIFY(nonCharge(picker));
+    volet.Valider();
+    QCOMPARE(d.text(), QStringLiteral("200403zz"));
 
     d.setText(QStringLiteral("20041301"));
     QCOMPARE(erreurDe([&] { volet.Annuler(); }), QStringLiteral("Argument incorrect pour l'encodage de date"));
-    QCOMPARE(affiche(picker), QStringLiteral("20040307"));
+    QVERIFY(nonCharge(picker));
 
     d.setText(QStringLiteral("19991231"));
     volet.Annuler();
+    QVERIFY(picker->isEnabled());
     QCOMPARE(affiche(picker), QStringLiteral("19991231"));
+    // The lowest date is a date like any other once the field is loaded.
+    saisir(picker, QStringLiteral("00010101"));
+    volet.Valider();
+    QCOMPARE(d.text(), QStringLiteral("00010101"));
+    volet.Annuler();
+    QCOMPARE(qobject_cast<QDateEdit*>(picker)->text(), QStringLiteral("01/01/0001"));
+    QVERIFY(boites.liste.isEmpty());
+}
+
+// Over a value it cannot show, the picker shows today's date but writes
+// only a date the user picked.
+void TestChamps::dateIllisibleRemplaceeParLeChoix()
+{
+    Messages boites;
+    Hote hote("<base><fiche><d>Durand</d></fiche><fiche><d>7/3/04</d></fiche></base>",
+              "<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/fiche\" navigation=\"yes\">"
+              "<DATE node=\"d\" caption=\"Date\"/></PANEL></OMBEL>");
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    const dom::DocumentPtr doc = hote.DocDonnees();
+    QCOMPARE(affiche(controle(volet, 0)), aujourdhui());
+    saisir(controle(volet, 0), QStringLiteral("20040307"));
+    volet.Suivant();
+    volet.Suivant();
+    volet.Precedent();
+    QCOMPARE(texteDe(doc, QStringLiteral("/base/fiche[1]/d")), QStringLiteral("20040307"));
+    QCOMPARE(texteDe(doc, QStringLiteral("/base/fiche[2]/d")), QStringLiteral("7/3/04"));
+    QVERIFY(boites.liste.isEmpty());
+}
+
+void TestChamps::lectureEchouee_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("premier champ") << 0;
+    QTest::newRow("champ du milieu") << 2;
+    QTest::newRow("dernier champ") << 4;
+}
+
+// A record whose date cannot be read, reached from another record: the fields
+// read before the date show this record; the date and the fields after it show
+// nothing and are never written, so the record keeps its own values on save.
+void TestChamps::lectureEchouee()
+{
+    QFETCH(int, position);
+
+    QStringList champs{QStringLiteral("<EDIT node=\"@nom\" caption=\"Nom\"/>"),
+                       QStringLiteral("<MEMO node=\"note\" caption=\"Note\"/>"),
+                       QStringLiteral("<RADIOGROUP node=\"actif\" caption=\"Actif\" items=\"Oui|Non\"/>"),
+                       QStringLiteral("<LISTBOX node=\"tel\" caption=\"Tél\"/>")};
+    champs.insert(position, QStringLiteral("<DATE node=\"naissance\" caption=\"Naissance\"/>"));
+    const QByteArray donnees = "<base>"
+                               "<fiche nom=\"Un\"><note>n1</note><naissance>20040307</naissance>"
+                               "<actif>Oui</actif><tel>11</tel><tel>12</tel></fiche>"
+                               "<fiche nom=\"Deux\"><note>n2</note><naissance>198509zz</naissance>"
+                               "<actif>Non</actif><tel>21</tel></fiche>"
+                               "</base>";
+    Messages boites;
+    Hote hote(donnees, QStringLiteral("<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/fiche\" "
+                                      "navigation=\"yes\">%1</PANEL></OMBEL>")
+                           .arg(champs.join(QString()))
+                           .toUtf8());
+    hote.conteneur.show();
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    const dom::DocumentPtr doc = hote.DocDonnees();
+    const QByteArray avant = doc->serialiser();
+
+    QCOMPARE(erreurDe([&] { volet.Suivant(); }), QStringLiteral("'zz' n'est pas une valeur entière correcte"));
+    QCOMPARE(volet.Noeud(), doc->selectSingleNode(QStringLiteral("/base/fiche[2]")));
+    // The fields before the date, in their order, and what record 2 holds.
+    const QStringList deux{"Deux", "n2", "Non"};
+    for (int i = 0; i < 5; ++i) {
+        QWidget* w = controle(volet, i);
+        if (i >= position) {
+            QVERIFY2(nonCharge(w), qPrintable(QString::number(i)));
+        } else if (auto* liste = qobject_cast<QListWidget*>(w)) {
+            QVERIFY(liste->isEnabled());
+            QCOMPARE(liste->count(), 1);
+            QCOMPARE(liste->item(0)->text(), QStringLiteral("21"));
+        } else {
+            QVERIFY(w->isEnabled());
+            QCOMPARE(affiche(w), deux[i]);
+        }
+    }
+
+    // What Enregistrer does: validate, then save.
+    volet.Valider();
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("base.xml"));
+    doc->enregistrer(fichier);
+    QCOMPARE(dom::charger(fichier)->serialiser(), avant);
+
+    // The next successful read brings every field back.
+    volet.Precedent();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(controle(volet, i)->isEnabled());
+    QCOMPARE(affiche(controle(volet, 0 < position ? 0 : 1)), QStringLiteral("Un"));
+    QCOMPARE(doc->serialiser(), avant);
+    QVERIFY(boites.liste.isEmpty());
+}
+
+void TestChamps::valeurInchangee_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::newRow("EDIT") << "<EDIT node=\"adresse\" caption=\"Adresse\"/>";
+    QTest::newRow("MEMO") << "<MEMO node=\"adresse\" caption=\"Adresse\"/>";
+    QTest::newRow("LISTBOX") << "<LISTBOX node=\"adresse\" caption=\"Adresses\"/>";
+    QTest::newRow("RADIOGROUP") << "<RADIOGROUP node=\"adresse\" caption=\"Adresse\" items=\"1 rue Haute|b\"/>";
+}
+
+// A field bound to an element with child elements, moved through and saved
+// without an edit: the elements stay.
+void TestChamps::valeurInchangee()
+{
+    QFETCH(QString, champ);
+    const QByteArray donnees = "<base>"
+                               "<fiche><adresse><rue>1 rue Haute</rue></adresse></fiche>"
+                               "<fiche><adresse><num>2</num><rue>rue Basse</rue></adresse>"
+                               "<adresse><rue>3e</rue></adresse></fiche>"
+                               "</base>";
+    Messages boites;
+    Hote hote(donnees, QStringLiteral("<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/fiche\" "
+                                      "navigation=\"yes\">%1</PANEL></OMBEL>")
+                           .arg(champ)
+                           .toUtf8());
+    hote.conteneur.show();
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    const dom::DocumentPtr doc = hote.DocDonnees();
+    const QByteArray avant = doc->serialiser();
+    volet.Suivant();
+    volet.Precedent();
+    volet.Dernier();
+    volet.Valider();
+    QCOMPARE(doc->serialiser(), avant);
+
+    // An edit is written as before: the element then holds the text alone.
+    QWidget* w = controle(volet, 0);
+    if (auto* liste = qobject_cast<QListWidget*>(w)) {
+        liste->item(0)->setText(QStringLiteral("2 rue Basse"));
+    } else if (qobject_cast<RadioGroupe*>(w)) {
+        return;  // no item matches: nothing the user can leave unchanged here
+    } else {
+        saisir(w, QStringLiteral("2 rue Basse"));
+    }
+    volet.Premier();
+    QCOMPARE(texteDe(doc, QStringLiteral("/base/fiche[2]/adresse[1]")), QStringLiteral("2 rue Basse"));
+    QCOMPARE(int(doc->selectNodes(QStringLiteral("/base/fiche[2]/adresse[1]/*")).size()), 0);
+    QCOMPARE(int(doc->selectNodes(QStringLiteral("/base/fiche[2]/adresse[2]/rue")).size()), 1);
+    QCOMPARE(int(doc->selectNodes(QStringLiteral("/base/fiche[1]/adresse/rue")).size()), 1);
     QVERIFY(boites.liste.isEmpty());
 }
 
@@ -448,13 +626,18 @@ void TestChamps::memoSurElementCompose()
               "<MEMO node=\"note\" caption=\"Note\"/></PANEL></OMBEL>");
     TVolet& volet = hote.afficher(QStringLiteral("p"));
     QCOMPARE(affiche(controle(volet, 0)), QStringLiteral("Début gras et italique!"));
+    const QByteArray avant = hote.DocDonnees()->serialiser();
+    volet.Valider();
+    QCOMPARE(hote.DocDonnees()->serialiser(), avant);
 
+    hote.conteneur.show();
+    saisir(controle(volet, 0), QStringLiteral("Texte seul"));
     volet.Valider();
     const dom::Node note = hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/fiche/note"));
     QCOMPARE(int(note.childNodes().size()), 1);
     QVERIFY(note.firstChild().isText());
     QCOMPARE(hote.DocDonnees()->serialiser(),
-             xml("<base><fiche><note lang=\"fr\">Début gras et italique!</note><x/></fiche></base>")->serialiser());
+             xml("<base><fiche><note lang=\"fr\">Texte seul</note><x/></fiche></base>")->serialiser());
     QVERIFY(boites.liste.isEmpty());
 }
 

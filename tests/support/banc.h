@@ -4,6 +4,7 @@
 // modal dialog that is about to open.
 
 #include "core/rapport.h"
+#include "dialogs/hotedialogues.h"
 #include "dom/chargement.h"
 #include "engine/ctrllistbox.h"
 #include "engine/hote.h"
@@ -54,7 +55,7 @@ public:
 
 // Hosts panels the way the main window does (current and previous panel, the
 // kept record), in a plain container; links asked for are recorded.
-class Hote : public HoteVolets {
+class Hote : public HoteDialogues {
 public:
     Hote(const QByteArray& donnees, const QByteArray& interface)
         : donnees_(xml(donnees)), interface_(xml(interface))
