@@ -74,7 +74,8 @@ bool commenceParDeclarationXml(const QByteArray& debut)
 [[noreturn]] void erreurChargement(unsigned code, const QString& nom, int ligne, const QString& raison)
 {
     throw ErreurChargement(QStringLiteral("Parse error %1 at %2:%3: %4")
-                               .arg(QString::number(code, 16).toUpper(), nom, QString::number(ligne), raison));
+                               .arg(QString::number(code, 16).toUpper(), nom, QString::number(ligne), raison),
+                           ligne);
 }
 
 struct LibererContexte {

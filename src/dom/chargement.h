@@ -16,7 +16,12 @@ namespace dom {
 
 class ErreurChargement : public ErreurDom {
 public:
-    using ErreurDom::ErreurDom;
+    explicit ErreurChargement(QString message, int ligne = 0) : ErreurDom(std::move(message)), ligne_(ligne) {}
+    // The line the parser stopped at; 0 when the file could not be read.
+    int ligne() const { return ligne_; }
+
+private:
+    int ligne_;
 };
 
 DocumentPtr charger(const QString& fichier);

@@ -17,6 +17,12 @@ struct LibererContexte {
 struct LibererObjet {
     void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
 };
+struct LibererCompilee {
+    void operator()(xmlXPathCompExpr* c) const { xmlXPathFreeCompExpr(c); }
+};
+struct LibererDocument {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
 
 [[noreturn]] void expressionIncorrecte(const QString& expression, const QString& raison)
 {
@@ -56,6 +62,28 @@ NodeList selectionner(_xmlNode* contexte, const QString& expression)
         }
     }
     return noeuds;
+}
+
+void verifier(const QString& expression)
+{
+    std::unique_ptr<xmlDoc, LibererDocument> brouillon(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* racine = brouillon ? xmlNewDocNode(brouillon.get(), nullptr, BAD_CAST "racine", nullptr) : nullptr;
+    if (!racine)
+        throw std::bad_alloc();
+    xmlDocSetRootElement(brouillon.get(), racine);
+    std::unique_ptr<xmlXPathContext, LibererContexte> ctx(xmlXPathNewContext(brouillon.get()));
+    if (!ctx)
+        throw std::bad_alloc();
+
+    const QByteArray utf8 = expression.toUtf8();
+    {
+        detail::CaptureErreurs capture;
+        std::unique_ptr<xmlXPathCompExpr, LibererCompilee> compilee(
+            xmlXPathCtxtCompile(ctx.get(), reinterpret_cast<const xmlChar*>(utf8.constData())));
+        if (!compilee || capture.aErreur())
+            expressionIncorrecte(expression, capture.message());
+    }
+    selectionner(racine, expression);
 }
 
 }  // namespace dom::xpath

@@ -10,4 +10,9 @@ namespace dom::xpath {
 // set, raises ErreurDom.
 NodeList selectionner(_xmlNode* contexte, const QString& expression);
 
+// Checks an expression with no document at hand: compiled by libxml2, then
+// run on an empty document to learn whether it yields nodes. Raises the
+// ErreurDom that selectionner() would raise for it.
+void verifier(const QString& expression);
+
 }  // namespace dom::xpath
