@@ -2,6 +2,7 @@
 
 #include "core/rapport.h"
 #include "dom/chargement.h"
+#include "engine/declaration.h"
 #include "shell/frmombel.h"
 
 #include <QDir>
@@ -31,14 +32,6 @@ private:
 QString DossierDe(const QString& fichier)
 {
     return fichier.left(fichier.lastIndexOf(u'/') + 1);
-}
-
-[[noreturn]] void AucuneDescription(const QString& fichier)
-{
-    throw Erreur(QStringLiteral("Ancune description d'interface utilisateur n'est associée au document XML "
-                                "\"%1\"\r\rLe document doit avoir une déclaration de la forme "
-                                "<?ombel fichierui.xml?>")
-                     .arg(fichier));
 }
 
 }  // namespace
@@ -84,27 +77,9 @@ dom::DocumentPtr TFrmOmbel::ChargerDocument(const QString& fichier)
     return dom::charger(fichier);
 }
 
-// The declaration <?ombel fichierui.xml?> must be the document's first node,
-// or come right after the XML declaration. libxml2 keeps no node for the XML
-// declaration, so with one present only the first node is a candidate.
 QString TFrmOmbel::FichierInterfaceDeclare() const
 {
-    const dom::Node premier = FDocDonnees->node().firstChild();
-    dom::Node declaration;
-    if (premier.nodeName() == QLatin1String("ombel"))
-        declaration = premier;
-    else if (!FDocDonnees->aDeclarationXml() && premier.nextSibling().nodeName() == QLatin1String("ombel"))
-        declaration = premier.nextSibling();
-    if (!declaration)
-        AucuneDescription(FFichierDonnees);
-    if (declaration.isElement())
-        throw Erreur(QStringLiteral("Le document XML \"%1\" contient un élément \"ombel\" là où une déclaration "
-                                    "<?ombel fichierui.xml?> est attendue")
-                         .arg(FFichierDonnees));
-    const QString nom = declaration.text().trimmed();
-    if (nom.isEmpty())
-        AucuneDescription(FFichierDonnees);
-    return nom;
+    return LireDeclaration(*FDocDonnees, FFichierDonnees).fichier;
 }
 
 QString TFrmOmbel::DemanderFichierDonnees()
