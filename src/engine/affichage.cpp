@@ -67,6 +67,9 @@ void TVolet::Afficher(const QString& nom, bool retour)
     if (!panneau)
         throw Erreur(QStringLiteral("Le volet \"%1\" n'existe pas").arg(nom));
     FNom = nom;
+    FPanneau = panneau;
+    FVersionPanneau = FDocInterface->version();
+    FPanneauAJour = true;
     FConteneurModifie = true;
     Vider();
     FTitre = LireAttribut(panneau, QStringLiteral("title"));

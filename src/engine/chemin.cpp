@@ -47,6 +47,18 @@ dom::Node TrouverPanneau(const dom::Document& interface, const QString& nom)
     return {};
 }
 
+bool ComptePanneaux::Plusieurs(const dom::DocumentPtr& interface)
+{
+    if (!interface)
+        return false;
+    if (FInterface.lock() != interface || FVersion != interface->version()) {
+        FPlusieurs = interface->selectNodes(QStringLiteral("//OMBEL/PANEL")).size() >= 2;
+        FInterface = interface;
+        FVersion = interface->version();
+    }
+    return FPlusieurs;
+}
+
 dom::NodeList LiensDe(const dom::Node& panneau)
 {
     dom::NodeList liens;

@@ -28,6 +28,18 @@ dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte);
 // The name is compared as text, never spliced into an expression.
 dom::Node TrouverPanneau(const dom::Document& interface, const QString& nom);
 
+// Whether a UI description holds two PANELs or more; counted again only once
+// the description has changed or another one is asked about.
+class ComptePanneaux {
+public:
+    bool Plusieurs(const dom::DocumentPtr& interface);
+
+private:
+    std::weak_ptr<dom::Document> FInterface;
+    quint64 FVersion = 0;
+    bool FPlusieurs = false;
+};
+
 // The LINK child elements of a PANEL, in document order.
 dom::NodeList LiensDe(const dom::Node& panneau);
 

@@ -13,7 +13,17 @@ TVolet::TVolet(dom::DocumentPtr donnees, dom::DocumentPtr interface, QWidget* co
 
 TVolet::~TVolet() = default;
 
-dom::Node TVolet::Panneau() const { return TrouverPanneau(*FDocInterface, FNom); }
+// Looked up again only once the UI description has changed: a PANEL renamed
+// or moved is then found, or missed, exactly as a fresh lookup would.
+dom::Node TVolet::Panneau() const
+{
+    if (!FPanneauAJour || FVersionPanneau != FDocInterface->version()) {
+        FPanneau = TrouverPanneau(*FDocInterface, FNom);
+        FVersionPanneau = FDocInterface->version();
+        FPanneauAJour = true;
+    }
+    return FPanneau;
+}
 
 TCtrlUI* TVolet::Controleur(int position) const
 {

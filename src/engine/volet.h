@@ -68,8 +68,10 @@ public:
     const dom::DocumentPtr& DocDonnees() const { return FDocDonnees; }
     const dom::DocumentPtr& DocInterface() const { return FDocInterface; }
 
-private:
+    // The PANEL named Nom(), or null.
     dom::Node Panneau() const;
+
+private:
     void ChoisirNoeud(const dom::Node& panneau, bool retour);
     dom::Node NoeudRelatif(const TVolet* precedent) const;
     void Construire(const dom::Node& panneau);
@@ -91,6 +93,9 @@ private:
     int FLargeurLibelles = 0;
     dom::Node FNouveauNoeud;
     QString FNom;
+    mutable dom::Node FPanneau;
+    mutable quint64 FVersionPanneau = 0;
+    mutable bool FPanneauAJour = false;
     dom::Node FNoeud;
     QString FTitre;
     QString FCheminNoeuds;

@@ -250,7 +250,7 @@ void TFrmOmbel::MAJControles()
     Actions_.Ajouter->setVisible(crd && n > 0);
     Actions_.Supprimer->setVisible(crd && n > 0);
     Actions_.Supprimer->setEnabled(r);
-    const bool plusieursVolets = FDocInterface && FDocInterface->selectNodes(QStringLiteral("//OMBEL/PANEL")).size() >= 2;
+    const bool plusieursVolets = FComptePanneaux.Plusieurs(FDocInterface);
     Actions_.VoletPrecedent->setVisible(plusieursVolets && FAncienVolet);
 }
 
@@ -265,7 +265,7 @@ void TFrmOmbel::SuivreLien(int position)
     if (!FVoletCourant)
         return;
     const QString nom = FVoletCourant->Nom();
-    const dom::NodeList liens = LiensDe(TrouverPanneau(*FDocInterface, nom));
+    const dom::NodeList liens = LiensDe(FVoletCourant->Panneau());
     if (position < 0 || position >= int(liens.size()))
         throw Erreur(QStringLiteral("Le volet \"%1\" n'a pas de lien à la position %2").arg(nom).arg(position));
     const dom::Node dest = liens[size_t(position)].getNamedItem(QStringLiteral("dest"));

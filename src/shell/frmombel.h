@@ -4,6 +4,7 @@
 
 #include "dom/document.h"
 #include "dialogs/hotedialogues.h"
+#include "engine/chemin.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -112,6 +113,7 @@ private:
     QString FFichierDonnees;
     dom::DocumentPtr FDocDonnees;
     dom::DocumentPtr FDocInterface;
+    ComptePanneaux FComptePanneaux;
     std::unique_ptr<TVolet> FVoletCourant;
     std::unique_ptr<TVolet> FAncienVolet;
     dom::Node FNoeudSauve;

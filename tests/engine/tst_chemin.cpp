@@ -52,6 +52,7 @@ private slots:
     void resoudreCheminRenvoieUnNoeudNeuf();
     void trouverPanneau_data();
     void trouverPanneau();
+    void comptePanneauxSuitLesChangements();
 };
 
 void TestChemin::couperChemin_data()
@@ -281,6 +282,28 @@ void TestChemin::trouverPanneau()
     QVERIFY(panneau);
     QCOMPARE(panneau.nodeName(), QStringLiteral("PANEL"));
     QCOMPARE(panneau.getNamedItem(QStringLiteral("title")).text(), titre);
+}
+
+// The count is kept between calls, yet follows a PANEL added, renamed away
+// from its place or removed, and another description.
+void TestChemin::comptePanneauxSuitLesChangements()
+{
+    const dom::DocumentPtr ui = xml("<OMBEL><PANEL name=\"a\"/></OMBEL>");
+    ComptePanneaux compte;
+    QVERIFY(!compte.Plusieurs(ui));
+
+    const dom::Node second = ui->createElement(QStringLiteral("PANEL"));
+    ui->documentElement().appendChild(second);
+    QVERIFY(compte.Plusieurs(ui));
+
+    const dom::Node ailleurs = ui->createElement(QStringLiteral("AUTRE"));
+    ui->documentElement().appendChild(ailleurs);
+    ailleurs.appendChild(second);
+    QVERIFY(!compte.Plusieurs(ui));
+
+    QVERIFY(compte.Plusieurs(xml("<OMBEL><PANEL/><PANEL/></OMBEL>")));
+    QVERIFY(!compte.Plusieurs(ui));
+    QVERIFY(!compte.Plusieurs(nullptr));
 }
 
 QTEST_MAIN(TestChemin)

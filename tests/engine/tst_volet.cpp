@@ -258,8 +258,8 @@ void TestVolet::positionsEtOrdreDesRangees()
     QVERIFY(boites.liste.isEmpty());
 }
 
-// The PANEL is looked up by name at every visit: once no PANEL bears the
-// name, Valider and Annuler do nothing.
+// The PANEL is known by its name: once no PANEL bears the name, Valider and
+// Annuler do nothing.
 void TestVolet::panneauRenomme()
 {
     Messages boites;
@@ -278,6 +278,11 @@ void TestVolet::panneauRenomme()
     volet.Annuler();
     QCOMPARE(edit->text(), QStringLiteral("saisi"));
     QCOMPARE(volet.NbControles(), 1);
+
+    // Given its name back, the PANEL is found again.
+    hote.DocInterface()->selectSingleNode(QStringLiteral("/OMBEL/PANEL/@name")).setText(QStringLiteral("p"));
+    volet.Valider();
+    QCOMPARE(hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/fiche/@a")).text(), QStringLiteral("saisi"));
     QVERIFY(boites.liste.isEmpty());
 }
 
