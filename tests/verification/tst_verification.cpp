@@ -242,6 +242,16 @@ void TestVerification::interfaceFautive_data()
               "<EDIT node=\"@nom\" caption=\"Nom\"/>\n"
               "</PANEL>\n")
         << "ui.xml:3: attention : un commentaire dans un volet s'affiche comme une rangée vide" << 0;
+    // Text keeps the blanks around it: each shows as an empty row too.
+    QTest::newRow("texte dans un volet")
+        << ui("<PANEL name=\"default\" title=\"A\" nodes=\"base/fiche\">\n"
+              "<EDIT node=\"@nom\" caption=\"Nom\"/> à remplir\n"
+              "<EDIT node=\"@code\" caption=\"Code\"/>\n"
+              "</PANEL>\n")
+        << "ui.xml:3: attention : du texte dans un volet s'affiche comme une rangée vide\n"
+           "ui.xml:5: attention : parce que ce volet contient du texte, ce blanc entre deux éléments s'affiche aussi "
+           "comme une rangée vide"
+        << 0;
     QTest::newRow("attribut de champ inconnu")
         << ui("<PANEL name=\"default\" title=\"A\" nodes=\"base/fiche\">\n"
               "<EDIT node=\"@nom\" caption=\"Nom\" widht=\"80\"/>\n"
@@ -460,7 +470,8 @@ void TestVerification::interfacesDesTests_data()
     // Its traps are deliberate: the main window's tests follow broken links.
     QTest::newRow("tst_fenetre")
         << QByteArray("<OMBEL>\n"
-                      "  <PANEL name=\"default\" title=\"Contacts\" nodes=\"carnet/contacts/contact\" navigation=\"yes\" crd=\"yes\">\n"
+                      "  <PANEL name=\"default\" title=\"Contacts\" nodes=\"carnet/contacts/contact\" "
+                      "navigation=\"yes\" crd=\"yes\">\n"
                       "    <EDIT node=\"nom\" libelle=\"Nom\"/>\n"
                       "    <LINK libelle=\"Sociétés\" dest=\"societes\"/>\n"
                       "    <EDIT node=\"ville\" libelle=\"Ville\"/>\n"
@@ -471,7 +482,8 @@ void TestVerification::interfacesDesTests_data()
                       "    <LINK libelle=\"Guillemets\" dest='le \"volet\"'/>\n"
                       "    <LINK libelle=\"Introuvable\" dest=\"abandon\"/>\n"
                       "  </PANEL>\n"
-                      "  <PANEL name=\"societes\" title=\"Sociétés\" nodes=\"carnet/societes/societe\" navigation=\"yes\">\n"
+                      "  <PANEL name=\"societes\" title=\"Sociétés\" nodes=\"carnet/societes/societe\" "
+                      "navigation=\"yes\">\n"
                       "    <EDIT node=\"nom\" libelle=\"Raison sociale\"/>\n"
                       "    <LINK libelle=\"Contacts\" dest=\"default\"/>\n"
                       "  </PANEL>\n"
@@ -581,7 +593,8 @@ void TestVerification::toutLesEnregistrements()
     QCOMPARE(Sortie(Verifier({interface, donnees, false, {}}), dossier.path()), QString());
 
     QList<QPair<qint64, qint64>> etapes;
-    const Bilan bilan = Verifier({interface, donnees, true, [&](qint64 fait, qint64 total) { etapes.append({fait, total}); }});
+    const auto noter = [&](qint64 fait, qint64 total) { etapes.append({fait, total}); };
+    const Bilan bilan = Verifier({interface, donnees, true, noter});
     QCOMPARE(Sortie(bilan, dossier.path()),
              QStringLiteral("ui.xml:3: attention : node=\"@nom\" ne désigne rien : le programme créera ce nœud à "
                             "l'affichage (dans 2 enregistrements, dont /base/fiche[3])"));
@@ -643,9 +656,11 @@ void TestVerification::expressionVerifiee_data()
     QTest::newRow("chemin") << QStringLiteral("a/b/@c") << QString();
     QTest::newRow("prédicat") << QStringLiteral("a[@d='1/2']") << QString();
     QTest::newRow("union") << QStringLiteral("a|b") << QString();
-    QTest::newRow("syntaxe") << QStringLiteral("a//") << QStringLiteral("L'expression de sélection \"a//\" n'est pas correcte : Invalid expression");
-    QTest::newRow("chaîne") << QStringLiteral("'a'") << QStringLiteral("L'expression de sélection \"'a'\" n'est pas correcte : elle ne désigne pas des nœuds");
-    QTest::newRow("fonction inconnue") << QStringLiteral("index()") << QStringLiteral("L'expression de sélection \"index()\" n'est pas correcte : Unregistered function");
+    const QString incorrecte = QStringLiteral("L'expression de sélection \"%1\" n'est pas correcte : %2");
+    QTest::newRow("syntaxe") << QStringLiteral("a//") << incorrecte.arg("a//", "Invalid expression");
+    QTest::newRow("chaîne") << QStringLiteral("'a'") << incorrecte.arg("'a'", "elle ne désigne pas des nœuds");
+    QTest::newRow("fonction inconnue") << QStringLiteral("index()")
+                                       << incorrecte.arg("index()", "Unregistered function");
 }
 
 void TestVerification::expressionVerifiee()

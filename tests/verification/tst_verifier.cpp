@@ -108,7 +108,8 @@ void TestVerifier::sortie_data()
                                                      "plus un document de données\n\n") + QString::fromUtf8(kUsage);
     QTest::newRow("option inconnue") << QStringList{QStringLiteral("--tout"), QStringLiteral("attention.xml")} << 2
                                      << QString()
-                                     << QStringLiteral("ombel-verifier : option inconnue : --tout\n\n") + QString::fromUtf8(kUsage);
+                                     << QStringLiteral("ombel-verifier : option inconnue : --tout\n\n")
+                                            + QString::fromUtf8(kUsage);
     QTest::newRow("aide") << QStringList{QStringLiteral("--help")} << 0 << QString::fromUtf8(kUsage) << QString();
     QTest::newRow("dossier") << QStringList{QStringLiteral(".")} << 2 << QString()
                              << QStringLiteral("ombel-verifier : \".\" est un dossier\n");

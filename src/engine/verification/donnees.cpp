@@ -90,9 +90,10 @@ void Promenade::relever(const dom::Node& element, Gravite gravite, const QString
 void Promenade::rendre(Signaleur& signaleur) const
 {
     for (const auto& [cle, releve] : releves_) {
-        const QString ou = releve.fois == 1
-                               ? QStringLiteral(" (dans %1)").arg(releve.premierLieu)
-                               : QStringLiteral(" (dans %1 enregistrements, dont %2)").arg(releve.fois).arg(releve.premierLieu);
+        const QString ou = releve.fois == 1 ? QStringLiteral(" (dans %1)").arg(releve.premierLieu)
+                                            : QStringLiteral(" (dans %1 enregistrements, dont %2)")
+                                                  .arg(releve.fois)
+                                                  .arg(releve.premierLieu);
         if (releve.gravite == Gravite::Erreur)
             signaleur.erreur(releve.element, releve.message + ou);
         else
@@ -112,7 +113,8 @@ dom::Node Promenade::resoudre(const dom::Node& element, const QString& attribut,
             return trouve;
         const dom::Node cree = ResoudreChemin(chemin, contexte);
         relever(element, Gravite::Attention,
-                QStringLiteral("%1 ne désigne rien : le programme créera ce nœud à l'affichage").arg(ecrit), contexte);
+                QStringLiteral("%1 ne désigne rien : le programme créera ce nœud à l'affichage").arg(ecrit),
+                contexte);
         return cree;
     } catch (const Abandon&) {
         relever(element, Gravite::Erreur,

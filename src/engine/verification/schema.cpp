@@ -55,8 +55,13 @@ QByteArray SchemaInterface()
 
 void VerifierSchema(const dom::Document& interface, Signaleur& signaleur)
 {
-    for (const dom::RefusSchema& refus : dom::validerRelaxNG(interface, SchemaInterface()))
+    for (const dom::RefusSchema& refus : dom::validerRelaxNG(interface, SchemaInterface())) {
+        // The program shows text in a PANEL as empty rows, each of which our
+        // own checks point at, where the schema can only name the PANEL.
+        if (refus.code == XML_RELAXNG_ERR_TEXTWRONG && refus.nom1 == QLatin1String("PANEL"))
+            continue;
         signaleur.erreurLigne(refus.ligne, QStringLiteral("schéma : %1").arg(EnFrancais(refus)), true);
+    }
 }
 
 }  // namespace ombel::verification

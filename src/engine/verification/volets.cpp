@@ -33,10 +33,10 @@ void VerifierDestinations(const dom::Document& interface, Signaleur& signaleur)
     for (const dom::Node& panneau : Panneaux(interface))
         for (const auto& [element, nom] : Sorties(panneau))
             if (!TrouverPanneau(interface, nom))
-                signaleur.erreur(element, element.nodeName() == QLatin1String("LINK")
-                                              ? QStringLiteral("le lien mène au volet \"%1\", qui n'existe pas").arg(nom)
-                                              : QStringLiteral("la liste ouvre le volet \"%1\", qui n'existe pas")
-                                                    .arg(nom));
+                signaleur.erreur(element, (element.nodeName() == QLatin1String("LINK")
+                                               ? QStringLiteral("le lien mène au volet \"%1\", qui n'existe pas")
+                                               : QStringLiteral("la liste ouvre le volet \"%1\", qui n'existe pas"))
+                                              .arg(nom));
 }
 
 // The first panel of each name; the others are reported and never shown.
