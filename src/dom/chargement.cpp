@@ -1,6 +1,7 @@
 #include "dom/chargement.h"
 
 #include "dom/capture.h"
+#include "dom/progression.h"
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>
@@ -22,6 +23,7 @@ constexpr int kOptionsChargement = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PAR
 // we learn whether the text starts with an XML declaration.
 struct Lecteur {
     QIODevice* source = nullptr;
+    Avancement* avancement = nullptr;
     QByteArray debut;
     bool erreurLecture = false;
 
@@ -33,6 +35,8 @@ struct Lecteur {
             lecteur->erreurLecture = true;
             return -1;
         }
+        if (lecteur->avancement)
+            lecteur->avancement->ajouter(lu);
         if (lecteur->debut.size() < 64)
             lecteur->debut.append(tampon, int(std::min<qint64>(lu, 64 - lecteur->debut.size())));
         return int(lu);
@@ -102,11 +106,12 @@ void valider(xmlDoc* doc, const QString& nom)
                          capture.aErreur() ? capture.message() : QStringLiteral("Document non valide"));
 }
 
-DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url)
+DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url, Avancement* avancement = nullptr)
 {
     xmlInitParser();
     Lecteur lecteur;
     lecteur.source = &source;
+    lecteur.avancement = avancement;
     std::unique_ptr<xmlParserCtxt, LibererContexte> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw std::bad_alloc();
@@ -130,7 +135,9 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
 
 }  // namespace
 
-DocumentPtr charger(const QString& fichier)
+int optionsAnalyse() { return kOptionsChargement; }
+
+DocumentPtr charger(const QString& fichier, const Progression& progression)
 {
     QFile source(fichier);
     if (QFileInfo(fichier).isDir() || !source.open(QIODevice::ReadOnly)) {
@@ -138,7 +145,8 @@ DocumentPtr charger(const QString& fichier)
                                                           : QStringLiteral("Le fichier n'existe pas");
         erreurChargement(XML_IO_LOAD_ERROR, fichier, 0, raison);
     }
-    return analyser(source, fichier, QFile::encodeName(fichier));
+    Avancement avancement(progression, source.size());
+    return analyser(source, fichier, QFile::encodeName(fichier), &avancement);
 }
 
 DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom)

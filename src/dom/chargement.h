@@ -11,6 +11,7 @@
 // file name exactly as it was passed in.
 
 #include "dom/document.h"
+#include "dom/progression.h"
 
 namespace dom {
 
@@ -24,9 +25,12 @@ private:
     int ligne_;
 };
 
-DocumentPtr charger(const QString& fichier);
+// `progression` follows the bytes read.
+DocumentPtr charger(const QString& fichier, const Progression& progression = {});
 // The same from bytes in memory; `nom` names the text in messages and serves as
 // the base for relative references.
 DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom = QStringLiteral("texte"));
+// The libxml2 parser options of every load.
+int optionsAnalyse();
 
 }  // namespace dom

@@ -44,9 +44,18 @@ bool contientXmlSpace(const xmlNode* n)
     return false;
 }
 
-int ecrireDans(void* sortie, const char* octets, int longueur)
+struct Sortie {
+    QIODevice& appareil;
+    Avancement& avancement;
+};
+
+int ecrireDans(void* contexte, const char* octets, int longueur)
 {
-    return static_cast<QIODevice*>(sortie)->write(octets, longueur) == longueur ? longueur : -1;
+    auto* sortie = static_cast<Sortie*>(contexte);
+    if (sortie->appareil.write(octets, longueur) != longueur)
+        return -1;
+    sortie->avancement.ajouter(longueur);
+    return longueur;
 }
 
 int fermer(void*) { return 0; }
@@ -138,7 +147,7 @@ Node Document::createTextNode(const QString& texte)
     return Node(n);
 }
 
-void Document::ecrire(QIODevice& sortie) const
+void Document::ecrire(QIODevice& sortie, const Progression& progression, qint64 tailleAttendue) const
 {
     int options = 0;
     if (!contientXmlSpace(doc_->children))
@@ -148,7 +157,9 @@ void Document::ecrire(QIODevice& sortie) const
     // Without a declared encoding libxml2 would write ASCII with character
     // references; the document's own encoding is then UTF-8.
     const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
-    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDans, fermer, &sortie, encodageXml, options);
+    Avancement avancement(progression, tailleAttendue);
+    Sortie contexte{sortie, avancement};
+    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDans, fermer, &contexte, encodageXml, options);
     if (!ctx)
         throw ErreurDom(QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));
     const long ecrit = xmlSaveDoc(ctx, doc_);
@@ -166,7 +177,7 @@ QByteArray Document::serialiser() const
     return octets;
 }
 
-void Document::enregistrer(const QString& fichier) const
+void Document::enregistrer(const QString& fichier, const Progression& progression) const
 {
     verifierCible(fichier);
     const QFileInfo avant(fichier);
@@ -174,7 +185,7 @@ void Document::enregistrer(const QString& fichier) const
     if (!sortie.open(QIODevice::WriteOnly))
         echecEnregistrement(fichier, sortie.errorString());
     try {
-        ecrire(sortie);
+        ecrire(sortie, progression, avant.exists() ? avant.size() : 0);
     } catch (const ErreurDom& erreur) {
         sortie.cancelWriting();
         echecEnregistrement(fichier, erreur.message());

@@ -7,6 +7,7 @@
 // whole life. Hold a Document through DocumentPtr.
 
 #include "dom/node.h"
+#include "dom/progression.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,10 +46,12 @@ public:
 
     // The whole document, in its own encoding.
     QByteArray serialiser() const;
-    void ecrire(QIODevice& sortie) const;
+    // `progression` follows the bytes written, out of `tailleAttendue`.
+    void ecrire(QIODevice& sortie, const Progression& progression = {}, qint64 tailleAttendue = 0) const;
     // Replaces the file only once the new content is complete on disk; on
-    // failure the file is left as it was and ErreurDom is raised.
-    void enregistrer(const QString& fichier) const;
+    // failure the file is left as it was and ErreurDom is raised. The total
+    // told to `progression` is the size of the file it replaces.
+    void enregistrer(const QString& fichier, const Progression& progression = {}) const;
 
     // Bookkeeping for Node: the node is out of the tree / back in it.
     void garder(_xmlNode* detache);

@@ -37,12 +37,35 @@ void TCtrlEdit::Effacer()
 
 // ---- TCtrlMemo
 
+namespace {
+
+constexpr qsizetype kMotDemesure = 1000;
+
+bool ContientMotDemesure(const QString& texte)
+{
+    qsizetype longueur = 0;
+    for (const QChar c : texte) {
+        longueur = c.isSpace() ? 0 : longueur + 1;
+        if (longueur > kMotDemesure)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TCtrlMemo::LireNoeud()
 {
     FNoeudLie = ResoudreNoeud(FChemin);
     if (!FControle)
         return;
-    FControle->setPlainText(FNoeudLie.text());
+    const QString texte = FNoeudLie.text();
+    // Qt looks for a word boundary afresh for every line of a word that has
+    // none, which takes seconds on a long one; such a word is cut anywhere
+    // anyway, so the memo then cuts every line anywhere.
+    FControle->setWordWrapMode(ContientMotDemesure(texte) ? QTextOption::WrapAnywhere
+                                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    FControle->setPlainText(texte);
     Activer(FControle, bool(FNoeudLie));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/volet.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -113,7 +114,8 @@ void ListeEntrees::mouseDoubleClickEvent(QMouseEvent* event)
 void ListeEntrees::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    doItemsLayout();  // the lines wrap within the new width
+    if (event->size().width() != event->oldSize().width())
+        doItemsLayout();  // the lines wrap within the new width
 }
 
 // ---- TCtrlListBox
@@ -148,9 +150,12 @@ void TCtrlListBox::LireNoeud()
     FEntrees = FNoeudsLies;
     if (!FControle)
         return;
-    FControle->clear();
+    QStringList textes;
+    textes.reserve(qsizetype(FEntrees.size()));
     for (const dom::Node& entree : FEntrees)
-        FControle->addItem(entree.text());
+        textes.append(entree.text());
+    FControle->clear();
+    FControle->addItems(textes);
     Activer(FControle, bool(FVolet.Noeud()));
 }
 

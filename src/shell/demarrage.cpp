@@ -4,6 +4,7 @@
 #include "dom/chargement.h"
 #include "engine/declaration.h"
 #include "shell/frmombel.h"
+#include "shell/suivifichier.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -74,7 +75,8 @@ void TFrmOmbel::ChargerDocuments()
 
 dom::DocumentPtr TFrmOmbel::ChargerDocument(const QString& fichier)
 {
-    return dom::charger(fichier);
+    SuiviFichier suivi(SuiviFichier::Travail::Ouverture, fichier, this);
+    return dom::charger(fichier, suivi.progression());
 }
 
 QString TFrmOmbel::FichierInterfaceDeclare() const

@@ -5,6 +5,7 @@
 #include "engine/chemin.h"
 #include "engine/menuliste.h"
 #include "engine/volet.h"
+#include "shell/suivifichier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -299,8 +300,10 @@ void TFrmOmbel::Enregistrer()
 {
     if (FVoletCourant)
         FVoletCourant->Valider();
-    if (FDocDonnees)
-        FDocDonnees->enregistrer(FFichierDonnees);
+    if (FDocDonnees) {
+        SuiviFichier suivi(SuiviFichier::Travail::Enregistrement, FFichierDonnees, this);
+        FDocDonnees->enregistrer(FFichierDonnees, suivi.progression());
+    }
 }
 
 void TFrmOmbel::EnregistrerExecute()

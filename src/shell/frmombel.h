@@ -81,7 +81,7 @@ private:
     // Start-up
     void Demarrer();
     void ChargerDocuments();
-    static dom::DocumentPtr ChargerDocument(const QString& fichier);
+    dom::DocumentPtr ChargerDocument(const QString& fichier);
     QString FichierInterfaceDeclare() const;
 
     // Layout

@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +65,7 @@ private slots:
     void declaration();
     void prologueEtInstructions();
     void fichierEcrit();
+    void progression();
     void enregistrementRefuse_data();
     void enregistrementRefuse();
     void droitsConserves_data();
@@ -287,6 +289,56 @@ void TestEnregistrement::fichierEcrit()
     }
     QCOMPARE(aides::lire(dossier.filePath(QStringLiteral("sous/relatif.xml"))), doc->serialiser());
     QCOMPARE(dom::charger(existant)->selectSingleNode(QStringLiteral("/r/e")).text(), QStringLiteral("neuf"));
+}
+
+namespace {
+
+struct Appels {
+    QList<qint64> faits;
+    QList<qint64> totaux;
+    dom::Progression progression()
+    {
+        return [this](qint64 fait, qint64 total) {
+            faits.append(fait);
+            totaux.append(total);
+        };
+    }
+};
+
+// Told a bounded number of times, of bytes that only grow, out of the total given.
+void verifierAppels(const Appels& appels, qint64 total, qint64 dernierAuMoins)
+{
+    QVERIFY2(appels.faits.size() >= 10 && appels.faits.size() <= 202, qPrintable(QString::number(appels.faits.size())));
+    for (qsizetype i = 1; i < appels.faits.size(); ++i)
+        QVERIFY(appels.faits[i] > appels.faits[i - 1]);
+    QVERIFY(appels.faits.back() >= dernierAuMoins);
+    QCOMPARE(QSet<qint64>(appels.totaux.begin(), appels.totaux.end()), QSet<qint64>{total});
+}
+
+}  // namespace
+
+// A load follows the bytes read out of the file's size; a save the bytes
+// written out of the size of the file it replaces.
+void TestEnregistrement::progression()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    QByteArray contenu = "<r>";
+    while (contenu.size() < 4 << 20)
+        contenu += "<e a=\"valeur\">un peu de texte</e>";
+    contenu += "</r>";
+    const QString fichier = dossier.filePath(QStringLiteral("grand.xml"));
+    QVERIFY(aides::ecrire(fichier, contenu));
+
+    Appels lecture;
+    const dom::DocumentPtr doc = dom::charger(fichier, lecture.progression());
+    verifierAppels(lecture, contenu.size(), contenu.size() * 9 / 10);
+
+    doc->documentElement().firstChild().setText(QStringLiteral("changé"));
+    Appels ecriture;
+    doc->enregistrer(fichier, ecriture.progression());
+    verifierAppels(ecriture, contenu.size(), contenu.size() * 9 / 10);
+    QCOMPARE(dom::charger(fichier)->documentElement().firstChild().text(), QStringLiteral("changé"));
 }
 
 void TestEnregistrement::enregistrementRefuse_data()

@@ -172,6 +172,7 @@ private slots:
     void memoSurElementCompose();
     void voletSansEnregistrement();
     void valeurLongue();
+    void memoMotDemesure();
     void valeurIntacte_data();
     void valeurIntacte();
 };
@@ -699,6 +700,33 @@ void TestChamps::valeurLongue()
     QTest::keyClicks(edit, QStringLiteral("!"));
     volet.Valider();
     QCOMPARE(texteDe(doc, QStringLiteral("/base/fiche/t")), longue + u'!');
+    QVERIFY(boites.liste.isEmpty());
+}
+
+// A memo over a word too long for any line cuts its lines anywhere (the same
+// lines a word boundary search would give, without its cost); the next
+// record, of ordinary words, is wrapped at word boundaries again. The text
+// goes back unchanged.
+void TestChamps::memoMotDemesure()
+{
+    const QString mot(5000, u'x');
+    Messages boites;
+    Hote hote(QStringLiteral("<base><r><t>a %1 b</t></r><r><t>des mots courts</t></r></base>").arg(mot).toUtf8(),
+              "<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/r\" navigation=\"yes\">"
+              "<MEMO node=\"t\" caption=\"T\"/></PANEL></OMBEL>");
+    hote.conteneur.show();
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    auto* memo = qobject_cast<QPlainTextEdit*>(controle(volet, 0));
+    QVERIFY(memo);
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(affiche(memo), QStringLiteral("a %1 b").arg(mot));
+
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("!"));
+    volet.Suivant();
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(affiche(memo), QStringLiteral("des mots courts"));
+    QCOMPARE(texteDe(hote.DocDonnees(), QStringLiteral("/base/r[1]/t")), QStringLiteral("a %1 b!").arg(mot));
     QVERIFY(boites.liste.isEmpty());
 }
 

@@ -1,0 +1,374 @@
+// In-process figures of the performance table, each against a floor measured
+// in the same run. One line per figure; bench/run adds the whole-process ones.
+//
+//   figures <folder of carnet-1000.xml, carnet-300000.xml>
+//
+// Times are medians of several runs. "Floors" are what the same work costs
+// at the small size, or done by Qt or libxml2 alone.
+
+#include "dom/chargement.h"
+#include "engine/ctrllistbox.h"
+#include "engine/ctrlui.h"
+#include "engine/hote.h"
+#include "engine/menuliste.h"
+#include "engine/volet.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString gDossier;
+
+// ---- Measuring and printing
+
+double mediane(std::vector<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs[valeurs.size() / 2];
+}
+
+// Milliseconds, median of `fois` runs of `travail`, `preparer` run untimed before each.
+double chrono(int fois, const std::function<void()>& travail, const std::function<void()>& preparer = {})
+{
+    std::vector<double> mesures;
+    for (int i = 0; i < fois; ++i) {
+        if (preparer)
+            preparer();
+        QElapsedTimer t;
+        t.start();
+        travail();
+        mesures.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return mediane(mesures);
+}
+
+// A ratio figure: value ÷ floor against a maximum ratio.
+void ratio(const char* figure, double valeur, double plancher, double cible, const char* unite = "ms")
+{
+    const double r = plancher > 0 ? valeur / plancher : 0;
+    std::printf("%-58s %10.3f %-3s plancher %10.3f  ratio %6.3f  cible <= %-6.2f %s\n", figure, valeur, unite,
+                plancher, r, cible, r <= cible ? "tenu" : "NON TENU");
+}
+
+// A bound figure: a value against a maximum, for targets the issue states as such.
+void borne(const char* figure, double valeur, double cible, const char* unite)
+{
+    std::printf("%-58s %10.3f %-3s plancher %10s  ratio %6s  cible <= %-6g %s\n", figure, valeur, unite, "-", "-",
+                cible, valeur <= cible ? "tenu" : "NON TENU");
+}
+
+// ---- Documents
+
+const QByteArray kInterface = R"(<OMBEL>
+  <PANEL name="default" title="Contacts" nodes="carnet/contacts/contact" navigation="yes" crd="yes">
+    <EDIT node="nom" caption="Nom"/><EDIT node="prenom" caption="Prénom"/>
+    <EDIT node="@id" caption="Identifiant"/><EDIT node="@ville" caption="Ville"/>
+    <DATE node="naissance" caption="Naissance"/><MEMO node="notes" caption="Notes"/>
+    <LISTBOX node="telephones/tel" caption="Téléphones"/>
+  </PANEL>
+  <PANEL name="liste" title="Liste" nodes="liste"><LISTBOX node="e" caption="Entrées"/></PANEL>
+  <PANEL name="memo" title="Mémo" nodes="base/r" navigation="yes"><MEMO node="t" caption="Texte"/></PANEL>
+  <PANEL name="entree" title="Entrée" nodes="base/r" navigation="yes"><LISTBOX node="t" caption="Texte"/></PANEL>
+</OMBEL>)";
+
+class HoteBanc : public ombel::HoteVolets {
+public:
+    explicit HoteBanc(dom::DocumentPtr donnees, const QByteArray& interface = kInterface)
+        : donnees_(std::move(donnees)), interface_(dom::chargerTexte(interface))
+    {
+        conteneur.resize(600, 500);
+        conteneur.show();
+    }
+    dom::DocumentPtr DocDonnees() const override { return donnees_; }
+    dom::DocumentPtr DocInterface() const override { return interface_; }
+    ombel::TVolet* VoletCourant() const override { return nullptr; }
+    ombel::TVolet* AncienVolet() const override { return nullptr; }
+    dom::Node NoeudSauve() const override { return {}; }
+    QFont PoliceLibelles() const override { return conteneur.font(); }
+    void DemanderLien(int) override {}
+    QMenu* MenuListe() const override { return const_cast<ombel::MenuListe*>(&menu); }
+    std::optional<QString> EditerTexte(const QString&, QWidget*) override { return {}; }
+    void AfficherSousVolet(const QString&, const QString&, const dom::Node&, QWidget*) override {}
+
+    std::unique_ptr<ombel::TVolet> afficher(const QString& nom)
+    {
+        auto volet = std::make_unique<ombel::TVolet>(donnees_, interface_, &conteneur, *this);
+        volet->Afficher(nom, false);
+        return volet;
+    }
+
+    QWidget conteneur;
+    ombel::MenuListe menu;
+
+private:
+    dom::DocumentPtr donnees_;
+    dom::DocumentPtr interface_;
+};
+
+QString carnet(int n) { return gDossier + QStringLiteral("/carnet-%1.xml").arg(n); }
+
+void peindre(QWidget& w)
+{
+    QApplication::processEvents();
+    w.grab();
+}
+
+// ---- Figures
+
+void premierVolet()
+{
+    double temps[2];
+    const int tailles[2] = {1000, 300000};
+    for (int k = 0; k < 2; ++k) {
+        HoteBanc hote(dom::charger(carnet(tailles[k])));
+        temps[k] = chrono(7, [&] { hote.afficher(QStringLiteral("default")); });
+    }
+    ratio("Premier volet affiche, 300k / 1k (en memoire)", temps[1], temps[0], 1.10);
+    borne("Premier volet affiche, 300k", temps[1], 2.0, "ms");
+}
+
+// One Suivant with one field typed in, so that every move writes.
+double suivant(ombel::TVolet& volet, int moves)
+{
+    auto* edit = qobject_cast<QLineEdit*>(volet.Controleur(0)->Controle());
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < moves; ++i) {
+        edit->setText(QString::number(i));
+        volet.Suivant();
+    }
+    return double(t.nsecsElapsed()) / 1e3 / moves;
+}
+
+void deplacements()
+{
+    double temps[2];
+    const int tailles[2] = {1000, 300000};
+    for (int k = 0; k < 2; ++k) {
+        HoteBanc hote(dom::charger(carnet(tailles[k])));
+        auto volet = hote.afficher(QStringLiteral("default"));
+        std::vector<double> mesures;
+        for (int r = 0; r < 7; ++r) {
+            volet->Premier();
+            mesures.push_back(suivant(*volet, 500));
+        }
+        temps[k] = mediane(mesures);
+    }
+    ratio("Un Suivant, volet de 7 champs, 300k / 1k", temps[1], temps[0], 1.10, "us");
+    borne("Un Suivant, volet de 7 champs, 300k", temps[1], 35, "us");
+
+    HoteBanc hote(dom::charger(carnet(300000)));
+    auto volet = hote.afficher(QStringLiteral("default"));
+    suivant(*volet, 100);
+    const auto apres100 = double(hote.DocDonnees()->nombreNoeudsGardes());
+    suivant(*volet, 9900);
+    const auto apres10000 = double(hote.DocDonnees()->nombreNoeudsGardes());
+    borne("Noeuds gardes en plus par Suivant (10 000 deplacements)", (apres10000 - apres100) / 9900, 0, "");
+}
+
+QByteArray listeDe(int n)
+{
+    QByteArray liste = "<liste>";
+    for (int i = 0; i < n; ++i)
+        liste += "<e>entrée numéro " + QByteArray::number(i) + "</e>";
+    return liste + "</liste>";
+}
+
+struct PhasesListe {
+    double remplir, afficher, ecrire;
+};
+
+PhasesListe liste(int n)
+{
+    HoteBanc hote(dom::chargerTexte(listeDe(n)));
+    auto volet = hote.afficher(QStringLiteral("liste"));
+    auto* champ = volet->Controleur(0);
+    auto* widget = qobject_cast<QListWidget*>(champ->Controle());
+    PhasesListe p{};
+    p.remplir = chrono(5, [&] { champ->LireNoeud(); });
+    p.afficher = chrono(
+        5, [&] { peindre(hote.conteneur); }, [&] { champ->LireNoeud(); });
+    p.ecrire = chrono(
+        5, [&] { champ->EcrireNoeud(); },
+        [&] {
+            for (int i = 0; i < widget->count(); i += 7)
+                widget->item(i)->setText(QStringLiteral("changée %1").arg(i));
+        });
+    return p;
+}
+
+void champListe()
+{
+    const PhasesListe petit = liste(10000), grand = liste(100000);
+    ratio("Liste 100k / 10k : remplissage", grand.remplir, petit.remplir, 10);
+    ratio("Liste 100k / 10k : premiere mise en page et peinture", grand.afficher, petit.afficher, 10);
+    ratio("Liste 100k / 10k : ecriture", grand.ecrire, petit.ecrire, 10);
+    borne("Liste 100k : premiere mise en page et peinture", grand.afficher, 200, "ms");
+}
+
+void voletDeChamps()
+{
+    QByteArray interface = "<OMBEL><PANEL name=\"p\" title=\"P\" nodes=\"r\">";
+    for (int i = 0; i < 200; ++i)
+        interface += "<EDIT node=\"c" + QByteArray::number(i) + "\" caption=\"Champ " + QByteArray::number(i) + "\"/>";
+    interface += "</PANEL></OMBEL>";
+    QByteArray donnees = "<r>";
+    for (int i = 0; i < 200; ++i)
+        donnees += "<c" + QByteArray::number(i) + ">valeur</c" + QByteArray::number(i) + ">";
+    donnees += "</r>";
+    HoteBanc hote(dom::chargerTexte(donnees), interface);
+    const double volet = chrono(9, [&] { hote.afficher(QStringLiteral("p")); });
+
+    // The floor: the same rows built by hand, a label and a line edit each.
+    QWidget conteneur;
+    conteneur.resize(600, 500);
+    conteneur.show();
+    const double nu = chrono(9, [&] {
+        for (QWidget* w : conteneur.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete w;
+        delete conteneur.layout();
+        auto* disposition = new QVBoxLayout(&conteneur);
+        for (int i = 0; i < 200; ++i) {
+            auto* rangee = new QWidget(&conteneur);
+            auto* libelle = new QLabel(QStringLiteral("Champ %1").arg(i), rangee);
+            auto* edit = new QLineEdit(rangee);
+            edit->setText(QStringLiteral("valeur"));
+            libelle->adjustSize();
+            edit->move(libelle->width() + 10, 0);
+            rangee->resize(conteneur.width(), edit->sizeHint().height() + 8);
+            disposition->addWidget(rangee);
+            rangee->show();
+        }
+    });
+    ratio("Volet de 200 EDIT / 200 rangees libelle + edit nues", volet, nu, 1.2);
+}
+
+void enregistrement()
+{
+    const dom::DocumentPtr doc = dom::charger(carnet(300000));
+    const QString sortie = gDossier + QStringLiteral("/sortie.xml");
+    const double nous = chrono(3, [&] {
+        QFile f(sortie);
+        f.open(QIODevice::WriteOnly);
+        doc->ecrire(f);
+    });
+    const double libxml = chrono(3, [&] { xmlSaveFormatFileEnc(sortie.toUtf8().constData(), doc->raw(), "UTF-8", 1); });
+    ratio("Enregistrement (sans synchronisation) / xmlSaveFormatFileEnc", nous, libxml, 1.10);
+    const double complet = chrono(3, [&] { doc->enregistrer(sortie); });
+    std::printf("%-58s %10.3f ms (dont synchronisation sur disque ~%.0f ms)\n", "  pour information : enregistrer complet",
+                complet, std::max(0.0, complet - nous));
+}
+
+// Moving onto a record holding `texte`, then off it, in a panel made of one
+// field of that kind.
+void texteLong(const char* figure, const QString& volet, const QString& texte)
+{
+    QByteArray donnees = "<base><r><t>court</t></r><r><t>";
+    donnees += texte.toHtmlEscaped().toUtf8();
+    donnees += "</t></r><r><t>court</t></r></base>";
+    HoteBanc hote(dom::chargerTexte(donnees));
+    auto v = hote.afficher(volet);
+    std::vector<double> sur, hors, peinture;
+    for (int i = 0; i < 3; ++i) {
+        v->Premier();
+        peindre(hote.conteneur);
+        QElapsedTimer t;
+        t.start();
+        v->Suivant();
+        sur.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        peindre(hote.conteneur);
+        peinture.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        v->Suivant();
+        hors.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    char titre[120];
+    std::snprintf(titre, sizeof titre, "%s : arrivee (peinture %.0f ms a part)", figure, mediane(peinture));
+    borne(titre, mediane(sur), 100, "ms");
+    std::snprintf(titre, sizeof titre, "%s : depart", figure);
+    borne(titre, mediane(hors), 100, "ms");
+}
+
+QString repeter(const QString& motif, qsizetype taille)
+{
+    QString texte;
+    texte.reserve(taille + motif.size());
+    while (texte.size() < taille)
+        texte += motif;
+    return texte;
+}
+
+void textesLongs()
+{
+    texteLong("Memo, une ligne de 200 Ko sans espace", QStringLiteral("memo"), repeter(QStringLiteral("abcdefgh"), 200000));
+    texteLong("Memo, une ligne de 200 Ko de mots", QStringLiteral("memo"), repeter(QStringLiteral("mot court "), 200000));
+    texteLong("Memo, une ligne de 2 Mo sans espace", QStringLiteral("memo"), repeter(QStringLiteral("abcdefgh"), 2000000));
+    texteLong("Memo, une ligne de 2 Mo de mots", QStringLiteral("memo"), repeter(QStringLiteral("mot court "), 2000000));
+    texteLong("Memo, 20 Mo de lignes", QStringLiteral("memo"),
+              repeter(QStringLiteral("une ligne de texte ordinaire, de quelques mots\n"), 20000000));
+    texteLong("Entree de liste, une ligne de 200 Ko", QStringLiteral("entree"),
+              repeter(QStringLiteral("mot court "), 200000));
+    texteLong("Entree de liste, une ligne de 2 Mo", QStringLiteral("entree"),
+              repeter(QStringLiteral("mot court "), 2000000));
+}
+
+void progression()
+{
+    const QString fichier = carnet(300000);
+    qint64 appels = 0;
+    std::vector<double> sans, avec;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        dom::charger(fichier);
+        sans.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        dom::charger(fichier, [&](qint64, qint64) { ++appels; });
+        avec.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    ratio("Chargement 300k avec progression / sans", mediane(avec), mediane(sans), 1.02);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage : figures <dossier des carnets>\n");
+        return 2;
+    }
+    gDossier = QString::fromLocal8Bit(argv[1]);
+    const QString seule = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const std::vector<std::pair<QString, void (*)()>> figures{
+        {QStringLiteral("volet"), premierVolet},     {QStringLiteral("suivant"), deplacements},
+        {QStringLiteral("liste"), champListe},       {QStringLiteral("champs"), voletDeChamps},
+        {QStringLiteral("enregistrer"), enregistrement}, {QStringLiteral("textes"), textesLongs},
+        {QStringLiteral("progression"), progression},
+    };
+    for (const auto& [nom, figure] : figures)
+        if (seule.isEmpty() || seule == nom) {
+            figure();
+            std::fflush(stdout);
+        }
+    return 0;
+}
