@@ -22,17 +22,26 @@ constexpr int kDrapeauxTexte = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 int LargeurTexte(const QWidget* liste) { return std::max(1, liste->width() - kMargeTexte); }
 
+// Beyond this many characters an entry is not laid out whole: Qt would take
+// seconds over it at every move. Its height is then reckoned from the mean
+// width of a character, and only what can be seen of its start is drawn.
+constexpr qsizetype kEntreeDemesuree = 4000;
+
 class DelegueEntree : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QString texte = index.data().toString();
-        if (texte.isEmpty())
-            texte = QStringLiteral(" ");  // an empty entry keeps one line's height
+        const QString texte = index.data().toString();
         const int largeur = LargeurTexte(option.widget);
-        const QRect mesure = option.fontMetrics.boundingRect(QRect(0, 0, largeur, 1 << 20), kDrapeauxTexte, texte);
+        const QFontMetrics& mesures = option.fontMetrics;
+        if (texte.size() > kEntreeDemesuree)
+            return {largeur, LignesEstimees(mesures, texte.size(), largeur) * mesures.lineSpacing()};
+        // Most entries hold one short line: no need to wrap what fits.
+        if (!texte.contains(u'\n') && TientSurUneLigne(mesures, texte, largeur))
+            return {largeur, HauteurUneLigne(mesures, largeur)};
+        const QRect mesure = mesures.boundingRect(QRect(0, 0, largeur, 1 << 20), kDrapeauxTexte, texte);
         return {largeur, mesure.height()};
     }
 
@@ -44,9 +53,48 @@ public:
         peintre->fillRect(option.rect, choisie ? palette.highlight() : palette.base());
         peintre->setPen(choisie ? palette.highlightedText().color() : palette.text().color());
         peintre->setFont(option.font);
-        peintre->drawText(option.rect, kDrapeauxTexte, index.data().toString());
+        peintre->drawText(option.rect, kDrapeauxTexte, TexteVisible(option, index.data().toString()));
         peintre->restore();
     }
+
+private:
+    static int LignesEstimees(const QFontMetrics& mesures, qsizetype caracteres, int largeur)
+    {
+        const qint64 parLigne = std::max<qint64>(1, largeur / std::max(1, mesures.averageCharWidth()));
+        return int(std::min<qint64>((caracteres + parLigne - 1) / parLigne, (1 << 24) / mesures.lineSpacing()));
+    }
+
+    static bool TientSurUneLigne(const QFontMetrics& mesures, const QString& texte, int largeur)
+    {
+        return qint64(texte.size()) * mesures.maxWidth() <= largeur || mesures.horizontalAdvance(texte) <= largeur;
+    }
+
+    // What an empty entry measures: one line, as Qt wraps it.
+    int HauteurUneLigne(const QFontMetrics& mesures, int largeur) const
+    {
+        if (largeurMesuree_ != largeur || policeMesuree_ != mesures.height()) {
+            hauteurUneLigne_ = mesures.boundingRect(QRect(0, 0, largeur, 1 << 20), kDrapeauxTexte, QStringLiteral(" ")).height();
+            largeurMesuree_ = largeur;
+            policeMesuree_ = mesures.height();
+        }
+        return hauteurUneLigne_;
+    }
+
+    // The start of a long entry, enough to fill the rows in sight.
+    static QString TexteVisible(const QStyleOptionViewItem& option, const QString& texte)
+    {
+        if (texte.size() <= kEntreeDemesuree || !option.widget)
+            return texte;
+        const int hauteurVisible = std::min(option.rect.height(), option.widget->height());
+        const int largeur = std::max(1, option.rect.width());
+        const qint64 parLigne = std::max(1, largeur / std::max(1, option.fontMetrics.averageCharWidth()));
+        const qint64 lignes = hauteurVisible / std::max(1, option.fontMetrics.lineSpacing()) + 1;
+        return texte.left(qsizetype(std::min<qint64>(texte.size(), 2 * parLigne * lignes)));
+    }
+
+    mutable int largeurMesuree_ = -1;
+    mutable int policeMesuree_ = -1;
+    mutable int hauteurUneLigne_ = 0;
 };
 
 // At CR, LF or CR LF; a final line break starts no further line.
@@ -70,6 +118,10 @@ ListeEntrees::ListeEntrees(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new DelegueEntree(this));
     setUniformItemSizes(false);
     setWordWrap(true);
+    // Long lists are laid out a batch at a time from the event loop: the first
+    // lines show at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(500);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
