@@ -17,7 +17,10 @@ namespace dom {
 
 namespace {
 
-constexpr int kOptionsChargement = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+// COMPACT keeps short texts inside their node: one allocation less for most
+// field values. Names already share libxml2's dictionary.
+constexpr int kOptionsChargement =
+    XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
 
 // Feeds libxml2 from a file or a buffer and keeps the first bytes, from which
 // we learn whether the text starts with an XML declaration.
