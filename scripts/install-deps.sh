@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ombel needs to build, run and test, without
 # asking. Does nothing when they are all there.
+# xml-core and docbook-xml give the system XML catalog and a real DTD in it,
+# which the loading tests resolve through.
 set -euo pipefail
 
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev libbenchmark-dev
-         qt6-translations-l10n fonts-dejavu-core)
+         qt6-translations-l10n fonts-dejavu-core
+         xml-core docbook-xml)
 
 manquants=()
 for p in "${paquets[@]}"; do

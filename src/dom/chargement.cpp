@@ -1,6 +1,7 @@
 #include "dom/chargement.h"
 
 #include "dom/capture.h"
+#include "dom/entites.h"
 #include "dom/progression.h"
 
 #include <libxml/parser.h>
@@ -109,7 +110,8 @@ void valider(xmlDoc* doc, const QString& nom)
                          capture.aErreur() ? capture.message() : QStringLiteral("Document non valide"));
 }
 
-DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url, Avancement* avancement = nullptr)
+DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url, Avancement* avancement,
+                     QStringList* avertissements)
 {
     xmlInitParser();
     Lecteur lecteur;
@@ -119,17 +121,24 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
     if (!ctxt)
         throw std::bad_alloc();
     DocumentXml doc;
+    detail::GardeEntites entites(nom, ctxt.get());
     {
         detail::CaptureErreurs capture;
         doc.reset(xmlCtxtReadIO(ctxt.get(), &Lecteur::lire, &Lecteur::fermer, &lecteur, url.constData(), nullptr,
                                 kOptionsChargement));
         if (lecteur.erreurLecture)
             erreurChargement(XML_IO_EIO, nom, 0, QStringLiteral("Le fichier n'a pas pu être lu"));
+        if (const auto& refus = entites.refus())
+            erreurChargement(unsigned(refus->code), nom, refus->ligne, refus->raison);
         if (!doc || !ctxt->wellFormed || capture.aErreur())
             erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
-                             capture.aErreur() ? capture.message() : QStringLiteral("Document vide"));
+                             capture.aErreur() ? detail::expliquerSansDtd(capture.message(), doc.get())
+                                               : QStringLiteral("Document vide"));
     }
-    if (doc->intSubset || doc->extSubset)
+    const QString dtdManquante = detail::dtdIntrouvable(doc.get());
+    if (!dtdManquante.isEmpty() && avertissements)
+        *avertissements << detail::avertissementSansValidation(dtdManquante);
+    if (dtdManquante.isEmpty() && (doc->intSubset || doc->extSubset))
         valider(doc.get(), nom);
     auto document = std::make_shared<Document>(doc.get(), commenceParDeclarationXml(lecteur.debut));
     doc.release();
@@ -140,7 +149,7 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
 
 int optionsAnalyse() { return kOptionsChargement; }
 
-DocumentPtr charger(const QString& fichier, const Progression& progression)
+DocumentPtr charger(const QString& fichier, const Progression& progression, QStringList* avertissements)
 {
     QFile source(fichier);
     if (QFileInfo(fichier).isDir() || !source.open(QIODevice::ReadOnly)) {
@@ -149,15 +158,15 @@ DocumentPtr charger(const QString& fichier, const Progression& progression)
         erreurChargement(XML_IO_LOAD_ERROR, fichier, 0, raison);
     }
     Avancement avancement(progression, source.size());
-    return analyser(source, fichier, QFile::encodeName(fichier), &avancement);
+    return analyser(source, fichier, QFile::encodeName(fichier), &avancement, avertissements);
 }
 
-DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom)
+DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom, QStringList* avertissements)
 {
     QByteArray copie(contenu);
     QBuffer tampon(&copie);
     tampon.open(QIODevice::ReadOnly);
-    return analyser(tampon, nom, QFile::encodeName(nom));
+    return analyser(tampon, nom, QFile::encodeName(nom), nullptr, avertissements);
 }
 
 }  // namespace dom

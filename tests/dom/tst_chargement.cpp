@@ -91,6 +91,7 @@ private slots:
     void erreurs_data();
     void erreurs();
     void erreurNommeLeTexte();
+    void dtdAbsente();
     void validation_data();
     void validation();
     void declarationXml_data();
@@ -117,7 +118,6 @@ void TestChargement::erreurs_data()
     QTest::newRow("dossier") << "dom" << -1 << -1;
     QTest::newRow("fichier vide") << "dom/vide.xml" << -1 << -1;
     QTest::newRow("non valide") << "dom/invalide.xml" << 5 << int(XML_DTD_MISSING_ATTRIBUTE);
-    QTest::newRow("DTD introuvable") << "dom/dtd-absente.xml" << -1 << -1;
 }
 
 void TestChargement::erreurs()
@@ -158,6 +158,18 @@ void TestChargement::erreurNommeLeTexte()
     const auto parDefaut = aides::messageDe<dom::ErreurChargement>([] { dom::chargerTexte("<r>"); });
     QVERIFY(parDefaut);
     QVERIFY2(parDefaut->contains(QStringLiteral(" at texte:1: ")), qPrintable(*parDefaut));
+}
+
+// A DTD that is not on this machine: the document opens, unvalidated, and the
+// caller is told why.
+void TestChargement::dtdAbsente()
+{
+    aides::DossierCourant ici(aides::fixtures());
+    QStringList avertissements;
+    const dom::DocumentPtr doc = dom::charger(QStringLiteral("dom/dtd-absente.xml"), {}, &avertissements);
+    QCOMPARE(doc->documentElement().nodeName(), QStringLiteral("liste"));
+    QCOMPARE(avertissements, QStringList{QStringLiteral("La DTD « absente.dtd » est introuvable sur cet ordinateur : "
+                                                        "le document est ouvert sans validation.")});
 }
 
 void TestChargement::validation_data()
