@@ -11,6 +11,22 @@ AfficheurErreur& afficheurCourant()
     static AfficheurErreur afficheur;
     return afficheur;
 }
+
+AfficheurErreur& afficheurAvertissementCourant()
+{
+    static AfficheurErreur afficheur;
+    return afficheur;
+}
+
+void afficherBoite(QMessageBox::Icon icone, const QString& texte)
+{
+    // Messages separate their paragraphs with carriage returns.
+    QString affiche = texte;
+    affiche.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox box(icone, kTitreApplication, affiche, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 }  // namespace
 
 void afficherErreur(const QString& texte)
@@ -19,18 +35,26 @@ void afficherErreur(const QString& texte)
         afficheurCourant()(texte);
         return;
     }
-    // Messages separate their paragraphs with carriage returns.
-    QString affiche = texte;
-    affiche.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QMessageBox box(QMessageBox::Critical, kTitreApplication, affiche, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    afficherBoite(QMessageBox::Critical, texte);
 }
 
 void remplacerAfficheurErreur(AfficheurErreur afficheur)
 {
     afficheurCourant() = std::move(afficheur);
+}
+
+void afficherAvertissement(const QString& texte)
+{
+    if (afficheurAvertissementCourant()) {
+        afficheurAvertissementCourant()(texte);
+        return;
+    }
+    afficherBoite(QMessageBox::Warning, texte);
+}
+
+void remplacerAfficheurAvertissement(AfficheurErreur afficheur)
+{
+    afficheurAvertissementCourant() = std::move(afficheur);
 }
 
 QString ponctuer(const QString& message)

@@ -3,8 +3,8 @@
 //
 // Every action, button, menu command and queued call of the program runs
 // through executerProtege(): no exception may cross Qt's event loop. Message
-// boxes go through afficherErreur(), which tests can replace to read what the
-// user would have seen.
+// boxes go through afficherErreur() and afficherAvertissement(), which tests can
+// replace to read what the user would have seen.
 
 #include "core/erreurs.h"
 
@@ -23,6 +23,11 @@ void afficherErreur(const QString& texte);
 // Replaces the box by another sink; an empty function restores the box.
 using AfficheurErreur = std::function<void(const QString&)>;
 void remplacerAfficheurErreur(AfficheurErreur afficheur);
+
+// Shows a warning box (caption "OMBEL", warning icon, one OK button), modal:
+// something the user should know, after which the work goes on.
+void afficherAvertissement(const QString& texte);
+void remplacerAfficheurAvertissement(AfficheurErreur afficheur);
 
 // The event loop's punctuation: a full stop unless the message already ends in
 // a character that sorts at or before "." (".", "!", "\"", ")"...).

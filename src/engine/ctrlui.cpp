@@ -1,5 +1,6 @@
 #include "engine/ctrlui.h"
 
+#include "core/erreurs.h"
 #include "engine/chemin.h"
 #include "engine/volet.h"
 
@@ -7,9 +8,33 @@
 
 namespace ombel {
 
+namespace {
+
+// The element as it is written, enough for the user to find it in the file.
+QString decrireElement(const dom::Node& element)
+{
+    QString texte = element.nodeName();
+    for (const dom::Node& attribut : element.attributes())
+        texte += QStringLiteral(" %1=\"%2\"").arg(attribut.nodeName(), attribut.text());
+    return texte;
+}
+
+// Without a node a field has nothing to show; going on would end in the silent
+// abort of the path resolution, and the user would never know why.
+QString cheminExige(const dom::Node& element)
+{
+    const QString chemin = LireAttribut(element, QStringLiteral("node"));
+    if (chemin.isEmpty())
+        throw Erreur(QStringLiteral("Le champ <%1/> de la description d'interface n'indique pas le nœud qu'il "
+                                    "affiche : il lui manque l'attribut \"node\"")
+                         .arg(decrireElement(element)));
+    return chemin;
+}
+
+}  // namespace
+
 TCtrlUI::TCtrlUI(QLabel* libelle, TVolet& volet, const dom::Node& element)
-    : FVolet(volet), FElement(element), FLibelle(libelle),
-      FChemin(LireAttribut(element, QStringLiteral("node")))
+    : FVolet(volet), FElement(element), FLibelle(libelle), FChemin(cheminExige(element))
 {
 }
 

@@ -75,8 +75,16 @@ void TFrmOmbel::ChargerDocuments()
 
 dom::DocumentPtr TFrmOmbel::ChargerDocument(const QString& fichier)
 {
-    SuiviFichier suivi(SuiviFichier::Travail::Ouverture, fichier, this);
-    return dom::charger(fichier, suivi.progression());
+    QStringList avertissements;
+    dom::DocumentPtr document;
+    {
+        SuiviFichier suivi(SuiviFichier::Travail::Ouverture, fichier, this);
+        document = dom::charger(fichier, suivi.progression(), &avertissements);
+    }
+    // Once the progress is gone, not over it.
+    for (const QString& avertissement : avertissements)
+        afficherAvertissement(avertissement);
+    return document;
 }
 
 QString TFrmOmbel::FichierInterfaceDeclare() const

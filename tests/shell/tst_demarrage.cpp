@@ -3,6 +3,8 @@
 
 #include "support/banc.h"
 
+#include "dom/chargement.h"
+
 #include "engine/volet.h"
 #include "shell/frmombel.h"
 
@@ -80,6 +82,9 @@ private slots:
     void erreurDeLecture();
     void premierVoletEnEchec_data();
     void premierVoletEnEchec();
+    void pointFinalToujoursAjoute();
+    void dtdAbsente_data();
+    void dtdAbsente();
     void dialogueAnnule();
     void dialogueAccepte();
 };
@@ -288,6 +293,11 @@ void TestDemarrage::premierVoletEnEchec_data()
         << "'large' n'est pas une valeur entière correcte.";
     // The box of the path resolution, without a full stop added, and no
     // further message.
+    // The full stop is added even after a closing quote.
+    QTest::newRow("champ sans node")
+        << QByteArray("<OMBEL><PANEL name=\"default\" title=\"Fiche\" nodes=\"d\"><EDIT caption=\"X\"/></PANEL></OMBEL>")
+        << "Le champ <EDIT caption=\"X\"/> de la description d'interface n'indique pas le nœud qu'il affiche : il lui "
+           "manque l'attribut \"node\".";
     QTest::newRow("chemin des enregistrements introuvable")
         << QByteArray("<OMBEL><PANEL name=\"default\" title=\"Fiche\" nodes=\"d/a/b\">"
                       "<EDIT node=\"nom\" libelle=\"Nom\"/></PANEL></OMBEL>")
@@ -311,6 +321,63 @@ void TestDemarrage::premierVoletEnEchec()
     QCOMPARE(lancement.fin.count(), 1);
     QCOMPARE(lancement.fenetre.windowTitle(), QStringLiteral("Ombel"));
     QCOMPARE(lancement.fenetre.TitreVolet(), QString());
+}
+
+// A message that already ends in a full stop gets one more at start-up.
+void TestDemarrage::pointFinalToujoursAjoute()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString donnees = ecrire(dossier.path(), QStringLiteral("data.xml"), "<?ombel ui.xml");
+    QString raison;
+    try {
+        dom::charger(donnees);
+    } catch (const dom::ErreurChargement& e) {
+        raison = e.message();
+    }
+    QVERIFY2(raison.endsWith(u'.'), qPrintable(raison));
+
+    Lancement lancement({donnees});
+    QVERIFY(lancement.demarrer());
+    QCOMPARE(lancement.messages.liste, QStringList{raison + u'.'});
+    QCOMPARE(lancement.fin.count(), 1);
+}
+
+void TestDemarrage::dtdAbsente_data()
+{
+    QTest::addColumn<QByteArray>("donnees");
+    QTest::addColumn<QByteArray>("interface");
+    QTest::addColumn<QStringList>("avertissements");
+
+    const QString modele =
+        QStringLiteral("La DTD « %1 » est introuvable sur cet ordinateur : le document est ouvert sans validation.");
+    const QByteArray donnees = "<?ombel ui.xml?><d><nom>x</nom></d>";
+    const QByteArray sansDtd = "<?ombel ui.xml?>\n<!DOCTYPE d SYSTEM \"urn:ombel:donnees.dtd\">\n<d><nom>x</nom></d>";
+    QTest::newRow("données") << sansDtd << kInterface << QStringList{modele.arg("urn:ombel:donnees.dtd")};
+    QTest::newRow("description")
+        << donnees << QByteArray("<!DOCTYPE OMBEL SYSTEM \"http://ombel.invalid/ombel.dtd\">") + kInterface
+        << QStringList{modele.arg("http://ombel.invalid/ombel.dtd")};
+}
+
+// A document whose DTD is not on this machine opens, after one warning box.
+void TestDemarrage::dtdAbsente()
+{
+    QFETCH(QByteArray, donnees);
+    QFETCH(QByteArray, interface);
+    QFETCH(QStringList, avertissements);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = ecrire(dossier.path(), QStringLiteral("data.xml"), donnees);
+    ecrire(dossier.path(), QStringLiteral("ui.xml"), interface);
+
+    Lancement lancement({fichier});
+    QVERIFY(lancement.demarrer());
+    QCOMPARE(lancement.messages.avertissements, avertissements);
+    QCOMPARE(lancement.messages.liste, QStringList());
+    QCOMPARE(lancement.fin.count(), 0);
+    QVERIFY(lancement.fenetre.VoletCourant());
+    QCOMPARE(lancement.fenetre.windowTitle(), QStringLiteral("Fiche"));
 }
 
 // No argument: the open dialog; Cancel ends the program without a word.

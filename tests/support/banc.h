@@ -45,12 +45,21 @@ inline QString ecrire(const QString& dossier, const QString& nom, const QByteArr
     return chemin;
 }
 
-// Collects what the error boxes would have shown, while it lives.
+// Collects what the error and warning boxes would have shown, while it lives.
 class Messages {
 public:
-    Messages() { remplacerAfficheurErreur([this](const QString& m) { liste.append(m); }); }
-    ~Messages() { remplacerAfficheurErreur({}); }
+    Messages()
+    {
+        remplacerAfficheurErreur([this](const QString& m) { liste.append(m); });
+        remplacerAfficheurAvertissement([this](const QString& m) { avertissements.append(m); });
+    }
+    ~Messages()
+    {
+        remplacerAfficheurErreur({});
+        remplacerAfficheurAvertissement({});
+    }
     QStringList liste;
+    QStringList avertissements;
 };
 
 // Hosts panels the way the main window does (current and previous panel, the
