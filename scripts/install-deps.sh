@@ -2,12 +2,13 @@
 # Installs the Debian packages Ombel needs to build, run and test, without
 # asking. Does nothing when they are all there.
 # xml-core and docbook-xml give the system XML catalog and a real DTD in it,
-# which the loading tests resolve through.
+# which the loading tests resolve through; clang and its runtime build the
+# fuzz targets.
 set -euo pipefail
 
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev libbenchmark-dev
          qt6-translations-l10n fonts-dejavu-core
-         xml-core docbook-xml)
+         xml-core docbook-xml clang libclang-rt-14-dev)
 
 manquants=()
 for p in "${paquets[@]}"; do
