@@ -161,6 +161,8 @@ private slots:
     void premierDesDeux();
     void lectureDate_data();
     void lectureDate();
+    void dateAvantAnMille_data();
+    void dateAvantAnMille();
     void dateIncorrecteNeMontreRien();
     void dateIllisibleRemplaceeParLeChoix();
     void lectureEchouee_data();
@@ -352,6 +354,8 @@ void TestChamps::lectureDate_data()
     QTest::newRow("30 février") << true << "20040230" << "" << encodage << "20040230";
     QTest::newRow("29 février non bissextile") << true << "19000229" << "" << encodage << "19000229";
     QTest::newRow("année 0000") << true << "00000101" << "" << encodage << "00000101";
+    QTest::newRow("année 0999") << true << "09991231" << "09991231" << ok << "09991231";
+    QTest::newRow("année 0012") << true << "00120229" << "00120229" << ok << "00120229";
     QTest::newRow("mois non entier et date impossible") << true << "2004x199" << "" << entier.arg("x1") << "2004x199";
 }
 
@@ -383,6 +387,36 @@ void TestChamps::lectureDate()
     volet.Valider();
     QCOMPARE(texteDe(doc, d), date(ecrit));
     QCOMPARE(int(doc->selectNodes(d).size()), 1);
+}
+
+void TestChamps::dateAvantAnMille_data()
+{
+    QTest::addColumn<QString>("choisie");
+
+    QTest::newRow("an 1") << "00010101";
+    QTest::newRow("an 99") << "00990615";
+    QTest::newRow("an 999") << "09991231";
+}
+
+// A date the user picks before the year 1000 is stored with its four-digit
+// year, and shows as itself when the record is read again.
+void TestChamps::dateAvantAnMille()
+{
+    QFETCH(QString, choisie);
+
+    Messages boites;
+    Hote hote("<base><fiche><d>20040307</d></fiche></base>",
+              "<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/fiche\">"
+              "<DATE node=\"d\" caption=\"Date\"/></PANEL></OMBEL>");
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    QWidget* picker = controle(volet, 0);
+    saisir(picker, choisie);
+    volet.Valider();
+    QCOMPARE(texteDe(hote.DocDonnees(), QStringLiteral("/base/fiche/d")), choisie);
+    saisir(picker, QStringLiteral("20200101"));
+    volet.Annuler();
+    QCOMPARE(affiche(picker), choisie);
+    QVERIFY(boites.liste.isEmpty());
 }
 
 // A stored date that cannot be read leaves nothing of the record shown before:
