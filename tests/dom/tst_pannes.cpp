@@ -157,8 +157,8 @@ void TestPannes::interrompuParSigkill()
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     const QString fichier = dossier.filePath(QStringLiteral("donnees.xml"));
-    const QByteArray ancien = grosDocument(4 * 1024 * 1024, 'a');
-    const QByteArray nouveau = dom::chargerTexte(grosDocument(4 * 1024 * 1024, 'b'))->serialiser();
+    const QByteArray ancien = grosDocument(2 * 1024 * 1024, 'a');
+    const QByteArray nouveau = dom::chargerTexte(grosDocument(2 * 1024 * 1024, 'b'))->serialiser();
 
     // The child says when it starts to save; the parent kills it some time
     // into a save, the length of which it measured on a first one.

@@ -3,6 +3,7 @@
 
 #include "core/rapport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
