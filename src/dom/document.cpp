@@ -1,5 +1,7 @@
 #include "dom/document.h"
 
+#include "dom/xpath.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -21,6 +23,48 @@ void verifierNom(const QString& nom)
     const QByteArray utf8 = versXml(nom);
     if (nom.isEmpty() || xmlValidateName(xc(utf8), 0) != 0)
         throw ErreurDom(QStringLiteral("\"%1\" n'est pas un nom XML valide").arg(nom));
+}
+
+void verifierNomQualifie(const QString& nom)
+{
+    const QByteArray utf8 = versXml(nom);
+    if (nom.isEmpty() || xmlValidateQName(xc(utf8), 0) != 0)
+        throw ErreurDom(QStringLiteral("\"%1\" n'est pas un nom XML valide").arg(nom));
+}
+
+struct NomQualifie {
+    QByteArray prefixe;  // null when the name has none
+    QByteArray local;
+};
+
+NomQualifie couper(const QString& nom)
+{
+    const qsizetype deuxPoints = nom.indexOf(u':');
+    if (deuxPoints < 0)
+        return {QByteArray(), versXml(nom)};
+    return {versXml(nom.left(deuxPoints)), versXml(nom.mid(deuxPoints + 1))};
+}
+
+xmlNs* declarer(xmlNode* element, const QByteArray& uri, const QByteArray& prefixe)
+{
+    xmlNs* ns = xmlNewNs(element, xc(uri), prefixe.isNull() ? nullptr : xc(prefixe));
+    // The prefix may already stand for another namespace on this element.
+    for (int i = 2; !ns && !prefixe.isNull() && i < 100; ++i)
+        ns = xmlNewNs(element, xc(uri), xc(prefixe + QByteArray::number(i)));
+    if (!ns)
+        throw ErreurDom(QStringLiteral("L'espace de noms \"%1\" n'a pas pu être déclaré").arg(QString::fromUtf8(uri)));
+    return ns;
+}
+
+// A declaration with a prefix, in scope at `element`, for this namespace: an
+// attribute without prefix has none, whatever the default namespace.
+xmlNs* declarationPrefixee(xmlDoc* doc, xmlNode* element, const QByteArray& uri)
+{
+    for (xmlNode* n = element; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        for (xmlNs* ns = n->nsDef; ns; ns = ns->next)
+            if (ns->prefix && xmlStrEqual(ns->href, xc(uri)) && xmlSearchNs(doc, element, ns->prefix) == ns)
+                return ns;
+    return nullptr;
 }
 
 bool estXmlSpace(const xmlAttr* a)
@@ -89,6 +133,7 @@ Document::Document(_xmlDoc* doc, bool declarationXml) : doc_(doc), declarationXm
 
 Document::~Document()
 {
+    moteur_.reset();
     for (xmlNode* n : horsArbre_) {
         if (n->type == XML_ATTRIBUTE_NODE)
             xmlFreeProp(reinterpret_cast<xmlAttr*>(n));
@@ -135,6 +180,59 @@ Node Document::createAttribute(const QString& nom)
     xmlNode* n = reinterpret_cast<xmlNode*>(a);
     garder(n);
     return Node(n);
+}
+
+Node Document::createElement(const QString& nom, const Node& parent, const Node& portee)
+{
+    verifierNomQualifie(nom);
+    const QByteArray uri = xpath::espaceDuNom(doc_, nom, true, portee.raw());
+    if (uri.isNull())
+        return createElement(nom);
+    const NomQualifie qualifie = couper(nom);
+    xmlNode* n = xmlNewDocNode(doc_, nullptr, xc(qualifie.local), nullptr);
+    if (!n)
+        throw std::bad_alloc();
+    garder(n);
+    xmlNode* p = parent.raw();
+    xmlNs* ns = (p && p->type == XML_ELEMENT_NODE) ? xmlSearchNsByHref(doc_, p, xc(uri)) : nullptr;
+    n->ns = ns ? ns : declarer(n, uri, qualifie.prefixe);
+    return Node(n);
+}
+
+Node Document::createAttribute(const QString& nom, const Node& element, const Node& portee)
+{
+    verifierNomQualifie(nom);
+    const QByteArray uri = xpath::espaceDuNom(doc_, nom, false, portee.raw());
+    if (uri.isNull())
+        return createAttribute(nom);
+    if (!element.isElement())
+        throw ErreurDom(QStringLiteral("Seul un élément peut recevoir un attribut"));
+    const NomQualifie qualifie = couper(nom);
+    xmlNode* proprietaire = element.raw();
+    xmlNs* ns = qualifie.prefixe == "xml" ? xmlSearchNs(doc_, proprietaire, BAD_CAST "xml")
+                                         : declarationPrefixee(doc_, proprietaire, uri);
+    if (!ns)
+        ns = declarer(proprietaire, uri, qualifie.prefixe);
+    xmlAttr* a = xmlNewDocProp(doc_, xc(qualifie.local), nullptr);
+    if (!a)
+        throw std::bad_alloc();
+    a->ns = ns;
+    xmlNode* n = reinterpret_cast<xmlNode*>(a);
+    garder(n);
+    return Node(n);
+}
+
+void Document::verifierExpression(const QString& expression, const Node& portee) const
+{
+    if (!expression.isEmpty())
+        moteurXPath().compiler(expression, portee.raw());
+}
+
+xpath::Moteur& Document::moteurXPath() const
+{
+    if (!moteur_)
+        moteur_ = std::make_unique<xpath::Moteur>(doc_);
+    return *moteur_;
 }
 
 Node Document::createTextNode(const QString& texte)

@@ -19,6 +19,10 @@ class QIODevice;
 
 namespace dom {
 
+namespace xpath {
+class Moteur;
+}
+
 class Document;
 using DocumentPtr = std::shared_ptr<Document>;
 
@@ -40,9 +44,27 @@ public:
     Node createElement(const QString& nom);
     Node createAttribute(const QString& nom);
     Node createTextNode(const QString& texte);
+    // An element named as an expression names it (see dom/xpath.h), in the
+    // namespace that name designates, to be put under `parent`: written the
+    // way the document already writes that namespace there, or declared on
+    // the element itself. Without a namespace, as createElement(nom).
+    Node createElement(const QString& nom, const Node& parent, const Node& portee);
+    // The same for an attribute of `element`; a declaration it needs goes on
+    // `element`.
+    Node createAttribute(const QString& nom, const Node& element, const Node& portee);
 
-    Node selectSingleNode(const QString& expression) const { return node().selectSingleNode(expression); }
-    NodeList selectNodes(const QString& expression) const { return node().selectNodes(expression); }
+    Node selectSingleNode(const QString& expression, const Node& portee = Node()) const
+    {
+        return node().selectSingleNode(expression, portee);
+    }
+    NodeList selectNodes(const QString& expression, const Node& portee = Node()) const
+    {
+        return node().selectNodes(expression, portee);
+    }
+    // Compiles the expression as a selection over this document with the
+    // prefixes declared around `portee` would, without evaluating it: raises
+    // ErreurDom for what would fail to compile or an undeclared prefix.
+    void verifierExpression(const QString& expression, const Node& portee = Node()) const;
 
     // The whole document, in its own encoding.
     QByteArray serialiser() const;
@@ -64,9 +86,12 @@ public:
     void noterModification() { ++version_; }
     static Document* de(const _xmlNode* n);
     _xmlDoc* raw() const { return doc_; }
+    // The XPath context of this document, made on first use.
+    xpath::Moteur& moteurXPath() const;
 
 private:
     _xmlDoc* doc_;
+    mutable std::unique_ptr<xpath::Moteur> moteur_;
     bool declarationXml_;
     std::unordered_set<_xmlNode*> horsArbre_;
     quint64 version_ = 0;

@@ -341,16 +341,45 @@ Node Node::removeChild(const Node& enfant) const
     return enfant;
 }
 
-Node Node::selectSingleNode(const QString& expression) const
+QString Node::localName() const
 {
-    NodeList trouves = selectNodes(expression);
-    return trouves.empty() ? Node() : trouves.front();
+    if (isElement() || isAttribute())
+        return depuisXml(n_->name);
+    return nodeName();
 }
 
-NodeList Node::selectNodes(const QString& expression) const
+QString Node::namespaceURI() const
+{
+    if ((isElement() || isAttribute()) && n_->ns)
+        return depuisXml(n_->ns->href);
+    return {};
+}
+
+bool Node::aMemeNomQue(const Node& autre) const
+{
+    if (!n_ || !autre.n_ || n_->type != autre.n_->type)
+        return false;
+    if (!isElement() && !isAttribute())
+        return nodeName() == autre.nodeName();
+    const xmlChar* espace = n_->ns ? n_->ns->href : nullptr;
+    const xmlChar* autreEspace = autre.n_->ns ? autre.n_->ns->href : nullptr;
+    return xmlStrEqual(n_->name, autre.n_->name) && xmlStrEqual(espace, autreEspace);
+}
+
+Node Node::selectSingleNode(const QString& expression) const { return selectSingleNode(expression, Node()); }
+
+NodeList Node::selectNodes(const QString& expression) const { return selectNodes(expression, Node()); }
+
+Node Node::selectSingleNode(const QString& expression, const Node& portee) const
+{
+    exiger(n_, "selectSingleNode");
+    return xpath::premier(n_, expression, portee.n_);
+}
+
+NodeList Node::selectNodes(const QString& expression, const Node& portee) const
 {
     exiger(n_, "selectNodes");
-    return xpath::selectionner(n_, expression);
+    return xpath::selectionner(n_, expression, portee.n_);
 }
 
 }  // namespace dom

@@ -77,9 +77,22 @@ public:
     Node insertBefore(const Node& enfant, const Node& reference) const;
     Node removeChild(const Node& enfant) const;
 
-    // XPath 1.0 from this node; the first match in document order, or null.
+    // Element or attribute: the name without its prefix, and the URI of its
+    // namespace (empty for none). Other nodes: nodeName() and nothing.
+    QString localName() const;
+    QString namespaceURI() const;
+    // Elements and attributes have the same name when their local names and
+    // namespaces match, whatever prefixes they are written with; other nodes
+    // when their nodeName() does.
+    bool aMemeNomQue(const Node& autre) const;
+
+    // XPath 1.0 from this node (see dom/xpath.h for how names are read; the
+    // prefixes are those declared around `portee`); the first match in
+    // document order, or null.
     Node selectSingleNode(const QString& expression) const;
+    Node selectSingleNode(const QString& expression, const Node& portee) const;
     NodeList selectNodes(const QString& expression) const;
+    NodeList selectNodes(const QString& expression, const Node& portee) const;
 
 private:
     _xmlNode* n_ = nullptr;
