@@ -101,24 +101,24 @@ void TVolet::ChoisirNoeud(const dom::Node& panneau, bool retour)
         const TVolet* precedent = FHote.AncienVolet();
         if (precedent)
             FTitre = QStringLiteral("%1 - %2").arg(precedent->Titre(), LireAttribut(panneau, QStringLiteral("title")));
-        FNoeud = NoeudRelatif(precedent);
+        FNoeud = NoeudRelatif(precedent, panneau);
     } else {
-        const dom::Node trouve = FDocDonnees->selectSingleNode(FCheminNoeuds);
-        FNoeud = trouve ? trouve : ResoudreChemin(FCheminNoeuds, FDocDonnees->node());
+        const dom::Node trouve = FDocDonnees->selectSingleNode(FCheminNoeuds, panneau);
+        FNoeud = trouve ? trouve : ResoudreChemin(FCheminNoeuds, FDocDonnees->node(), panneau);
     }
 }
 
 // Without a previous panel showing a record there is nothing to be relative
 // to: the panel then has no record.
-dom::Node TVolet::NoeudRelatif(const TVolet* precedent) const
+dom::Node TVolet::NoeudRelatif(const TVolet* precedent, const dom::Node& panneau) const
 {
     if (!precedent || !precedent->Noeud())
         return {};
     const dom::Node& origine = precedent->Noeud();
     if (FCheminNoeuds == QLatin1String("."))
         return origine;
-    const dom::Node trouve = origine.selectSingleNode(FCheminNoeuds);
-    return trouve ? trouve : ResoudreChemin(FCheminNoeuds, origine);
+    const dom::Node trouve = origine.selectSingleNode(FCheminNoeuds, panneau);
+    return trouve ? trouve : ResoudreChemin(FCheminNoeuds, origine, panneau);
 }
 
 void TVolet::Construire(const dom::Node& panneau)

@@ -12,12 +12,12 @@ CheminCoupe CouperChemin(const QString& chemin)
     return {chemin.left(barre), chemin.mid(barre + 1)};
 }
 
-dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte)
+dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte, const dom::Node& portee)
 {
     const CheminCoupe coupe = CouperChemin(chemin);
     dom::Node parent = contexte;
     if (!coupe.parent.isEmpty()) {
-        parent = contexte.selectSingleNode(coupe.parent);
+        parent = contexte.selectSingleNode(coupe.parent, portee);
         if (!parent) {
             afficherErreur(QStringLiteral("La chaîne de sélection \"%1\" n'est pas valide !").arg(chemin));
             throw Abandon();
@@ -28,11 +28,11 @@ dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte)
 
     dom::Document* document = contexte.ownerDocument();
     if (coupe.dernier.startsWith(u'@')) {
-        dom::Node attribut = document->createAttribute(coupe.dernier.mid(1));
+        dom::Node attribut = document->createAttribute(coupe.dernier.mid(1), parent, portee);
         parent.setNamedItem(attribut);
         return attribut;
     }
-    dom::Node element = document->createElement(coupe.dernier);
+    dom::Node element = document->createElement(coupe.dernier, parent, portee);
     parent.appendChild(element);
     return element;
 }

@@ -17,12 +17,14 @@ CheminCoupe CouperChemin(const QString& chemin);
 
 // Called once `chemin` has selected nothing from `contexte`: creates its last
 // step (an element, or an attribute for "@name") under the node that the
-// parent part selects, and returns it. Creates one level only.
+// parent part selects, and returns it. Creates one level only. `portee` is the
+// UI element that holds the path: its prefixes are declared around it, and the
+// new node is created in the namespace its name designates.
 // - parent part selecting nothing: the box "La chaîne de sélection ... n'est
 //   pas valide !", then Abandon;
 // - empty last step: Abandon, without a word;
 // - what the DOM refuses: its ErreurDom.
-dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte);
+dom::Node ResoudreChemin(const QString& chemin, const dom::Node& contexte, const dom::Node& portee = dom::Node());
 
 // The first PANEL under an OMBEL element whose name is exactly `nom`, or null.
 // The name is compared as text, never spliced into an expression.

@@ -219,7 +219,7 @@ void TCtrlListBox::EcrireNoeud()
     for (int ligne = 0; ligne < n; ++ligne)
         if (const dom::Node entree = EntreeDe(ligne))
             EcrireSiChange(entree, FControle->item(ligne)->text());
-    FNoeudsLies = FVolet.Noeud() ? FVolet.Noeud().selectNodes(FChemin) : dom::NodeList();
+    FNoeudsLies = FVolet.Noeud() ? FVolet.Noeud().selectNodes(FChemin, FElement) : dom::NodeList();
 }
 
 void TCtrlListBox::Effacer()
@@ -254,18 +254,20 @@ int TCtrlListBox::LigneChoisie() const
     return ligne;
 }
 
-dom::Node TCtrlListBox::NouvelleEntree()
+dom::Node TCtrlListBox::NouvelleEntree(const dom::Node& parent)
 {
-    return FVolet.DocDonnees()->createElement(FChemin);
+    return FVolet.DocDonnees()->createElement(FChemin, parent, FElement);
 }
 
 // Creates an entry for a new line at `ligne`: in the document before the
 // entry now at that line, or after the last entry, or at the end of the record.
 dom::Node TCtrlListBox::InsererEntree(int ligne)
 {
-    dom::Node entree = NouvelleEntree();
     const dom::Node suivante = EntreeDe(ligne);
     const dom::Node precedente = EntreeDe(ligne - 1);
+    dom::Node entree = NouvelleEntree(suivante    ? suivante.parentNode()
+                                      : precedente ? precedente.parentNode()
+                                                   : FVolet.Noeud());
     if (suivante)
         suivante.parentNode().insertBefore(entree, suivante);
     else if (precedente)
@@ -384,7 +386,7 @@ void TCtrlListBox::NoterMotifEntree(const dom::Node& panneau, int ligne, const d
                               .arg(courant->CheminNoeuds(), LireAttribut(FElement, QStringLiteral("node")))
                               .arg(ligne + 1);
     try {
-        if (FVolet.DocDonnees()->selectSingleNode(motif) == entree)
+        if (FVolet.DocDonnees()->selectSingleNode(motif, FElement) == entree)
             nodes.setText(motif);
     } catch (const dom::ErreurDom&) {
         // A pattern that does not even parse designates nothing: nothing to note.

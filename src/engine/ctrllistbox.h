@@ -60,7 +60,7 @@ private:
     void Modifier(bool entreeNouvelle);
     int LigneChoisie() const;
     int LigneSelectionnee() const;
-    dom::Node NouvelleEntree();
+    dom::Node NouvelleEntree(const dom::Node& parent);
     dom::Node InsererEntree(int ligne);
     void RetirerLigne(int ligne);
     dom::Node EntreeDe(int ligne) const;

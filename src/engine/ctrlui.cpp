@@ -47,8 +47,8 @@ dom::Node TCtrlUI::ResoudreNoeud(const QString& chemin) const
     const dom::Node& noeud = FVolet.Noeud();
     if (!noeud)
         return {};
-    dom::Node trouve = noeud.selectSingleNode(chemin);
-    return trouve ? trouve : ResoudreChemin(chemin, noeud);
+    dom::Node trouve = noeud.selectSingleNode(chemin, FElement);
+    return trouve ? trouve : ResoudreChemin(chemin, noeud, FElement);
 }
 
 dom::NodeList TCtrlUI::ResoudreNoeuds(const QString& chemin) const
@@ -58,7 +58,7 @@ dom::NodeList TCtrlUI::ResoudreNoeuds(const QString& chemin) const
         return {};
     // selectNodes always yields a list, possibly empty: an empty list is a
     // valid result and nothing is created for it.
-    return noeud.selectNodes(chemin);
+    return noeud.selectNodes(chemin, FElement);
 }
 
 void TCtrlUI::Lire()

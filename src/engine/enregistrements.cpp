@@ -12,10 +12,11 @@ void TVolet::AllerA(const dom::Node& noeud)
     PourChaqueControle(&TVolet::LireControle);
 }
 
-// Moves only onto a record: a node of the current record's name.
+// Moves only onto a record: a node of the current record's name (local name
+// and namespace, whatever the prefix).
 void TVolet::AllerSiMemeNom(const dom::Node& cible)
 {
-    if (cible && cible.nodeName() == FNoeud.nodeName())
+    if (cible && cible.aMemeNomQue(FNoeud))
         AllerA(cible);
 }
 
@@ -54,10 +55,11 @@ void TVolet::Suivant()
 void TVolet::Ajouter()
 {
     Valider();
+    const dom::Node panneau = Panneau();
     const qsizetype barre = FCheminNoeuds.lastIndexOf(u'/');
-    FNouveauNoeud = FDocDonnees->createElement(FCheminNoeuds.mid(barre + 1));
     const QString motifParent = barre < 0 ? QString() : FCheminNoeuds.left(barre);
-    const dom::Node parent = FDocDonnees->selectSingleNode(motifParent);
+    const dom::Node parent = FDocDonnees->selectSingleNode(motifParent, panneau);
+    FNouveauNoeud = FDocDonnees->createElement(FCheminNoeuds.mid(barre + 1), parent, panneau);
     if (!parent)
         throw Erreur(QStringLiteral("Aucun élément ne correspond à \"%1\"").arg(motifParent));
     parent.appendChild(FNouveauNoeud);
@@ -75,10 +77,10 @@ void TVolet::CreerChamp(const dom::Node& element, int)
     if (chemin.isEmpty())
         throw Abandon();
     if (chemin.startsWith(u'@')) {
-        FNouveauNoeud.setNamedItem(FDocDonnees->createAttribute(chemin.mid(1)));
+        FNouveauNoeud.setNamedItem(FDocDonnees->createAttribute(chemin.mid(1), FNouveauNoeud, element));
         return;
     }
-    const dom::Node champ = FDocDonnees->createElement(chemin);
+    const dom::Node champ = FDocDonnees->createElement(chemin, FNouveauNoeud, element);
     champ.appendChild(FDocDonnees->createTextNode(QString()));
     FNouveauNoeud.appendChild(champ);
 }

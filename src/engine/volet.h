@@ -73,7 +73,7 @@ public:
 
 private:
     void ChoisirNoeud(const dom::Node& panneau, bool retour);
-    dom::Node NoeudRelatif(const TVolet* precedent) const;
+    dom::Node NoeudRelatif(const TVolet* precedent, const dom::Node& panneau) const;
     void Construire(const dom::Node& panneau);
     void CreerControles(const dom::Node& panneau);
     void PourChaqueLien(void (TVolet::*routine)(const dom::Node& lien, int position));

@@ -102,6 +102,12 @@ void TestDemarrage::declaration_data()
         << int(Trouvee);
     QTest::newRow("commentaire puis instruction")
         << QByteArray("<!-- fiche -->\n<?ombel ui.xml?>\n<d><nom>x</nom></d>\n") << int(Trouvee);
+    QTest::newRow("racine dans un espace de noms")
+        << QByteArray("<?ombel ui.xml?><d xmlns=\"urn:fiche\" xmlns:x=\"urn:x\"><nom>x</nom></d>") << int(Trouvee);
+    QTest::newRow("espace de noms fixé par la DTD")
+        << QByteArray("<?xml version=\"1.0\"?>\n<?ombel ui.xml?>\n<!DOCTYPE d [<!ELEMENT d (nom)>"
+                      "<!ATTLIST d xmlns CDATA #FIXED \"urn:fiche\"><!ELEMENT nom (#PCDATA)>]>\n<d><nom>x</nom></d>\n")
+        << int(Trouvee);
     QTest::newRow("élément puis instruction") << QByteArray("<d><nom>x</nom></d>\n<?ombel ui.xml?>\n")
                                               << int(Trouvee);
     QTest::newRow("déclaration XML, commentaire, instruction")
