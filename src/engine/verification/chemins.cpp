@@ -18,7 +18,7 @@ bool ExpressionCorrecte(const dom::Node& element, const QString& attribut, const
                         Signaleur& signaleur)
 {
     try {
-        dom::xpath::verifier(chemin);
+        dom::xpath::verifier(chemin, element.raw());
         return true;
     } catch (const dom::ErreurDom& e) {
         signaleur.erreur(element, QStringLiteral("%1 : %2").arg(Ecrit(attribut, chemin), e.message()));

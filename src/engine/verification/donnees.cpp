@@ -109,9 +109,9 @@ dom::Node Promenade::resoudre(const dom::Node& element, const QString& attribut,
     const QString ecrit = QStringLiteral("%1=\"%2\"").arg(attribut, chemin);
     BoitesRetenues boites;
     try {
-        if (const dom::Node trouve = contexte.selectSingleNode(chemin))
+        if (const dom::Node trouve = contexte.selectSingleNode(chemin, element))
             return trouve;
-        const dom::Node cree = ResoudreChemin(chemin, contexte);
+        const dom::Node cree = ResoudreChemin(chemin, contexte, element);
         relever(element, Gravite::Attention,
                 QStringLiteral("%1 ne désigne rien : le programme créera ce nœud à l'affichage").arg(ecrit),
                 contexte);
@@ -202,7 +202,7 @@ void Promenade::visiterListe(const dom::Node& champ, const dom::Node& enregistre
     const QString chemin = LireAttribut(champ, QStringLiteral("node"));
     dom::NodeList entrees;
     try {
-        entrees = enregistrement.selectNodes(chemin);
+        entrees = enregistrement.selectNodes(chemin, champ);
     } catch (const Erreur& e) {
         relever(champ, Gravite::Erreur,
                 QStringLiteral("node=\"%1\" : le programme dirait « %2 »").arg(chemin, SurUneLigne(e.message())),
