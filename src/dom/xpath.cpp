@@ -111,6 +111,36 @@ NodeList noeudsDe(const xmlXPathObject* resultat)
     return noeuds;
 }
 
+// Whether "[1]" put at the end keeps the first node of the whole set: when the
+// expression ends with a step on a forward axis (or a filter), the first node
+// of the set is the first node each parent gives that step, and libxml2 stops
+// walking a step at the position its predicate asks for. Reverse axes count
+// positions backwards, and "." or ".." take no predicate.
+bool finitParEtapeAvant(QStringView texte)
+{
+    int profondeur = 0;
+    QChar guillemet;
+    qsizetype debutEtape = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (!guillemet.isNull()) {
+            if (c == guillemet)
+                guillemet = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            guillemet = c;
+        } else if (c == u'[' || c == u'(') {
+            ++profondeur;
+        } else if (c == u']' || c == u')') {
+            --profondeur;
+        } else if (profondeur == 0 && (c == u'/' || c == u'|')) {
+            debutEtape = i + 1;
+        }
+    }
+    const QStringView etape = texte.mid(debutEtape).trimmed();
+    return !etape.isEmpty() && !etape.startsWith(u'.') && !etape.startsWith(u"ancestor")
+           && !etape.startsWith(u"preceding") && !etape.startsWith(u"parent");
+}
+
 Moteur& moteurDe(const xmlNode* contexte)
 {
     Document* document = Document::de(contexte);
@@ -293,14 +323,16 @@ NodeList Moteur::tous(Compilee& compilee, xmlNode* contexte)
     return noeudsDe(resultat.get());
 }
 
-// "(expression)[1]" lets libxml2 stop at the first match. Anything unusual
+// A "[1]" at the end lets libxml2 stop at the first match. Anything unusual
 // (an error, a value that is no node set, a namespace node) is left to the
 // whole evaluation, which says it as usual.
 Node Moteur::premier(Compilee& compilee, xmlNode* contexte)
 {
     if (!compilee.premierEssaye) {
         compilee.premierEssaye = true;
-        compilee.premier = compilerTexte(QStringLiteral("(%1)[1]").arg(compilee.texte), QString());
+        const QString texte = finitParEtapeAvant(compilee.texte) ? compilee.texte + QStringLiteral("[1]")
+                                                                 : QStringLiteral("(%1)[1]").arg(compilee.texte);
+        compilee.premier = compilerTexte(texte, QString());
     }
     if (compilee.premier && !compilee.sousCapture) {
         preparer(ctx_, contexte);

@@ -240,6 +240,14 @@ void TestEspaces::premierCommeTous_data()
     QTest::newRow("dernier") << kRacineXmlns << "mime-info/mime-type[last()]/comment";
     QTest::newRow("ancêtres") << kRacineXmlns << "//glob/ancestor::*";
     QTest::newRow("espaces de noms puis nœuds") << kPrefixe << "//namespace::* | //m:comment";
+    QTest::newRow("frères précédents") << kRacineXmlns << "//mime-type[2]/preceding-sibling::*";
+    QTest::newRow("ancêtre ou soi") << kRacineXmlns << "//comment/ancestor-or-self::*";
+    QTest::newRow("parent") << kRacineXmlns << "//glob/..";
+    QTest::newRow("prédicat") << kRacineXmlns << "mime-info/mime-type[glob/@pattern='*.png']/comment";
+    QTest::newRow("texte") << kRacineXmlns << "//comment/text()";
+    QTest::newRow("entre crochets") << kRacineXmlns << "mime-info/mime-type[comment = '/a|b']";
+    QTest::newRow("parenthèses") << kRacineXmlns << "(//glob)[last()]";
+    QTest::newRow("pas des nœuds") << kRacineXmlns << "count(//glob)";
     QTest::newRow("rien") << kSansEspace << "absent";
     QTest::newRow("sans espace") << kSansEspace << "mime-info/*/*";
 }
@@ -251,8 +259,20 @@ void TestEspaces::premierCommeTous()
 
     const dom::DocumentPtr doc = dom::chargerTexte(donnees);
     const dom::DocumentPtr interface = dom::chargerTexte(kInterface);
-    const dom::NodeList tous = doc->selectNodes(expression, champ(*interface));
-    const dom::Node premier = doc->selectSingleNode(expression, champ(*interface));
+    dom::NodeList tous;
+    dom::Node premier;
+    QString erreurTous, erreurPremier;
+    try {
+        tous = doc->selectNodes(expression, champ(*interface));
+    } catch (const ombel::Erreur& e) {
+        erreurTous = e.message();
+    }
+    try {
+        premier = doc->selectSingleNode(expression, champ(*interface));
+    } catch (const ombel::Erreur& e) {
+        erreurPremier = e.message();
+    }
+    QCOMPARE(erreurPremier, erreurTous);
     QCOMPARE(premier, tous.empty() ? dom::Node() : tous.front());
 }
 
