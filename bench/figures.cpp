@@ -286,7 +286,9 @@ void texteLong(const char* figure, const QString& volet, const QString& texte)
     HoteBanc hote(dom::chargerTexte(donnees));
     auto v = hote.afficher(volet);
     std::vector<double> sur, hors, peinture;
-    for (int i = 0; i < 3; ++i) {
+    // Megabytes of text cost Qt seconds: one run each is enough to see it.
+    const int fois = texte.size() > 1000000 ? 1 : 3;
+    for (int i = 0; i < fois; ++i) {
         v->Premier();
         peindre(hote.conteneur);
         QElapsedTimer t;
@@ -305,6 +307,7 @@ void texteLong(const char* figure, const QString& volet, const QString& texte)
     borne(titre, mediane(sur), 100, "ms");
     std::snprintf(titre, sizeof titre, "%s : depart", figure);
     borne(titre, mediane(hors), 100, "ms");
+    std::fflush(stdout);
 }
 
 QString repeter(const QString& motif, qsizetype taille)
