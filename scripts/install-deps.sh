@@ -6,7 +6,7 @@
 # fuzz targets.
 set -euo pipefail
 
-paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev libbenchmark-dev
+paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev zlib1g-dev libbenchmark-dev
          qt6-translations-l10n fonts-dejavu-core
          xml-core docbook-xml clang libclang-rt-14-dev)
 

@@ -29,6 +29,8 @@ void CaptureErreurs::recevoir(void* moi, xmlErrorPtr erreur)
     capture->code_ = erreur->code;
     capture->ligne_ = erreur->line;
     capture->message_ = QString::fromUtf8(erreur->message ? erreur->message : "").trimmed();
+    capture->details_ = {QString::fromUtf8(erreur->str1), QString::fromUtf8(erreur->str2),
+                         QString::fromUtf8(erreur->str3), erreur->int1};
 }
 
 }  // namespace dom::detail

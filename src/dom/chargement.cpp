@@ -2,6 +2,7 @@
 
 #include "dom/capture.h"
 #include "dom/entites.h"
+#include "dom/miseenpage.h"
 #include "dom/progression.h"
 
 #include <libxml/parser.h>
@@ -23,12 +24,15 @@ namespace {
 constexpr int kOptionsChargement =
     XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
 
-// Feeds libxml2 from a file or a buffer and keeps the first bytes, from which
-// we learn whether the text starts with an XML declaration.
+// Feeds libxml2 from a file or a buffer and, in the same pass, learns the
+// text's layout (its first bytes tell whether it starts with an XML
+// declaration) and the checksum of its bytes.
 struct Lecteur {
     QIODevice* source = nullptr;
     Avancement* avancement = nullptr;
-    QByteArray debut;
+    ApprentiMiseEnPage apprenti;
+    quint32 somme = sommeControleInitiale();
+    qint64 taille = 0;
     bool erreurLecture = false;
 
     static int lire(void* moi, char* tampon, int longueur)
@@ -41,8 +45,9 @@ struct Lecteur {
         }
         if (lecteur->avancement)
             lecteur->avancement->ajouter(lu);
-        if (lecteur->debut.size() < 64)
-            lecteur->debut.append(tampon, int(std::min<qint64>(lu, 64 - lecteur->debut.size())));
+        lecteur->apprenti.lire(tampon, lu);
+        lecteur->somme = sommeControle(lecteur->somme, tampon, lu);
+        lecteur->taille += lu;
         return int(lu);
     }
     static int fermer(void*) { return 0; }
@@ -107,11 +112,12 @@ void valider(xmlDoc* doc, const QString& nom)
     detail::CaptureErreurs capture;
     if (!xmlValidateDocument(validation.get(), doc) || capture.aErreur())
         erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
-                         capture.aErreur() ? capture.message() : QStringLiteral("Document non valide"));
+                         capture.aErreur() ? capture.raison() : QStringLiteral("Document non valide"));
 }
 
+// `fichier`: the file the bytes come from, whose state the document keeps.
 DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& url, Avancement* avancement,
-                     QStringList* avertissements)
+                     QStringList* avertissements, const QString& fichier = {})
 {
     xmlInitParser();
     Lecteur lecteur;
@@ -132,7 +138,7 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
             erreurChargement(unsigned(refus->code), nom, refus->ligne, refus->raison);
         if (!doc || !ctxt->wellFormed || capture.aErreur())
             erreurChargement(unsigned(capture.code()), nom, capture.ligne(),
-                             capture.aErreur() ? detail::expliquerSansDtd(capture.message(), doc.get())
+                             capture.aErreur() ? detail::expliquerSansDtd(capture.raison(), doc.get())
                                                : QStringLiteral("Document vide"));
     }
     const QString dtdManquante = detail::dtdIntrouvable(doc.get());
@@ -140,8 +146,11 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
         *avertissements << detail::avertissementSansValidation(dtdManquante);
     if (dtdManquante.isEmpty() && (doc->intSubset || doc->extSubset))
         valider(doc.get(), nom);
-    auto document = std::make_shared<Document>(doc.get(), commenceParDeclarationXml(lecteur.debut));
+    const bool declaration = commenceParDeclarationXml(lecteur.apprenti.debut());
+    auto document = std::make_shared<Document>(doc.get(), lecteur.apprenti.terminer(declaration));
     doc.release();
+    if (!fichier.isEmpty())
+        document->noterFichier(etatApres(fichier, lecteur.taille, lecteur.somme));
     return document;
 }
 
@@ -158,7 +167,7 @@ DocumentPtr charger(const QString& fichier, const Progression& progression, QStr
         erreurChargement(XML_IO_LOAD_ERROR, fichier, 0, raison);
     }
     Avancement avancement(progression, source.size());
-    return analyser(source, fichier, QFile::encodeName(fichier), &avancement, avertissements);
+    return analyser(source, fichier, QFile::encodeName(fichier), &avancement, avertissements, fichier);
 }
 
 DocumentPtr chargerTexte(const QByteArray& contenu, const QString& nom, QStringList* avertissements)

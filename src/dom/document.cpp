@@ -1,5 +1,6 @@
 #include "dom/document.h"
 
+#include "dom/fichieratomique.h"
 #include "dom/xpath.h"
 
 #include <libxml/parser.h>
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace dom {
 
@@ -88,21 +88,34 @@ bool contientXmlSpace(const xmlNode* n)
     return false;
 }
 
-struct Sortie {
-    QIODevice& appareil;
-    Avancement& avancement;
+int fermer(void*) { return 0; }
+
+// libxml2 copies its indentation string when a save context is created.
+class IndentationLibxml {
+public:
+    explicit IndentationLibxml(const QByteArray& unite)
+        : unite_(unite), ancienne_(xmlTreeIndentString), ancienneSortie_(xmlIndentTreeOutput)
+    {
+        xmlTreeIndentString = unite_.constData();
+        xmlIndentTreeOutput = 1;
+    }
+    ~IndentationLibxml()
+    {
+        xmlTreeIndentString = ancienne_;
+        xmlIndentTreeOutput = ancienneSortie_;
+    }
+    IndentationLibxml(const IndentationLibxml&) = delete;
+    IndentationLibxml& operator=(const IndentationLibxml&) = delete;
+
+private:
+    QByteArray unite_;
+    const char* ancienne_;
+    int ancienneSortie_;
 };
 
-int ecrireDans(void* contexte, const char* octets, int longueur)
-{
-    auto* sortie = static_cast<Sortie*>(contexte);
-    if (sortie->appareil.write(octets, longueur) != longueur)
-        return -1;
-    sortie->avancement.ajouter(longueur);
-    return longueur;
-}
-
-int fermer(void*) { return 0; }
+struct LibererSauvegarde {
+    void operator()(xmlSaveCtxt* c) const { xmlSaveClose(c); }
+};
 
 [[noreturn]] void echecEnregistrement(const QString& fichier, const QString& raison)
 {
@@ -126,7 +139,17 @@ void verifierCible(const QString& fichier)
 
 }  // namespace
 
-Document::Document(_xmlDoc* doc, bool declarationXml) : doc_(doc), declarationXml_(declarationXml)
+Document::Document(_xmlDoc* doc, bool declarationXml) : Document(doc, [declarationXml] {
+    MiseEnPage mep;
+    mep.declarationXml = declarationXml;
+    mep.prologueConnu = false;
+    return mep;
+}())
+{
+}
+
+Document::Document(_xmlDoc* doc, const MiseEnPage& miseEnPage)
+    : doc_(doc), declarationXml_(miseEnPage.declarationXml), miseEnPage_(miseEnPage)
 {
     doc_->_private = this;
 }
@@ -245,25 +268,54 @@ Node Document::createTextNode(const QString& texte)
     return Node(n);
 }
 
+// UTF-16 is written without a byte-order mark: the prologue carries the
+// document's own. Without a declared encoding libxml2 would write ASCII with
+// character references; the document's own encoding is then UTF-8.
+const char* Document::encodageSortie() const
+{
+    if (miseEnPage_.largeurUnite == 2)
+        return miseEnPage_.grandBoutiste ? "UTF-16BE" : "UTF-16LE";
+    return doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
+}
+
+Document::Ecrit Document::ecrireMisEnPage(QIODevice& sortie, Avancement& avancement) const
+{
+    const MiseEnPage& mep = miseEnPage_;
+    int options = 0;
+    // Indenting the output is only safe where no element asks to keep its spaces.
+    if (mep.indente && !contientXmlSpace(doc_->children))
+        options |= XML_SAVE_FORMAT;
+    if (mep.videsOuvertFerme)
+        options |= XML_SAVE_NO_EMPTY;
+    if (mep.prologueConnu || !mep.declarationXml)
+        options |= XML_SAVE_NO_DECL;
+    SortieMiseEnPage filtre(sortie, mep, &avancement);
+    const auto echec = [&] {
+        return ErreurDom(QStringLiteral("Le document n'a pas pu être écrit : %1").arg(sortie.errorString()));
+    };
+    if (mep.prologueConnu && !filtre.ecrireBrut(mep.prologue))
+        throw echec();
+    long ecrit = 0;
+    {
+        const IndentationLibxml indentation(mep.indentation);
+        std::unique_ptr<xmlSaveCtxt, LibererSauvegarde> ctx(
+            xmlSaveToIO(&SortieMiseEnPage::recevoir, fermer, &filtre, encodageSortie(), options));
+        if (!ctx)
+            throw ErreurDom(
+                QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));
+        ecrit = xmlSaveDoc(ctx.get(), doc_);
+        if (xmlSaveClose(ctx.release()) < 0)
+            ecrit = -1;
+    }
+    if (ecrit < 0 || !filtre.terminer())
+        throw echec();
+    return {filtre.taille(), filtre.somme()};
+}
+
 void Document::ecrire(QIODevice& sortie, const Progression& progression, qint64 tailleAttendue) const
 {
-    int options = 0;
-    if (!contientXmlSpace(doc_->children))
-        options |= XML_SAVE_FORMAT;
-    if (!declarationXml_)
-        options |= XML_SAVE_NO_DECL;
-    // Without a declared encoding libxml2 would write ASCII with character
-    // references; the document's own encoding is then UTF-8.
-    const char* encodageXml = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
     Avancement avancement(progression, tailleAttendue);
-    Sortie contexte{sortie, avancement};
-    xmlSaveCtxtPtr ctx = xmlSaveToIO(ecrireDans, fermer, &contexte, encodageXml, options);
-    if (!ctx)
-        throw ErreurDom(QStringLiteral("L'encodage \"%1\" du document n'est pas pris en charge").arg(encodage()));
-    const long ecrit = xmlSaveDoc(ctx, doc_);
-    const int fermeture = xmlSaveClose(ctx);
-    if (ecrit < 0 || fermeture < 0)
-        throw ErreurDom(QStringLiteral("Le document n'a pas pu être écrit : %1").arg(sortie.errorString()));
+    ecrireMisEnPage(sortie, avancement);
 }
 
 QByteArray Document::serialiser() const
@@ -278,20 +330,19 @@ QByteArray Document::serialiser() const
 void Document::enregistrer(const QString& fichier, const Progression& progression) const
 {
     verifierCible(fichier);
-    const QFileInfo avant(fichier);
-    QSaveFile sortie(fichier);
-    if (!sortie.open(QIODevice::WriteOnly))
-        echecEnregistrement(fichier, sortie.errorString());
+    FichierAtomique sortie(fichier);
+    if (!sortie.ouvrir())
+        echecEnregistrement(fichier, sortie.raison());
+    Ecrit ecrit{};
     try {
-        ecrire(sortie, progression, avant.exists() ? avant.size() : 0);
+        Avancement avancement(progression, QFileInfo(fichier).size());
+        ecrit = ecrireMisEnPage(sortie, avancement);
     } catch (const ErreurDom& erreur) {
-        sortie.cancelWriting();
-        echecEnregistrement(fichier, erreur.message());
+        echecEnregistrement(fichier, sortie.raison().isEmpty() ? erreur.message() : sortie.raison());
     }
-    if (avant.exists())
-        sortie.setPermissions(avant.permissions());
-    if (!sortie.commit())
-        echecEnregistrement(fichier, sortie.errorString());
+    if (!sortie.valider())
+        echecEnregistrement(fichier, sortie.raison());
+    noterFichier(etatApres(fichier, ecrit.taille, ecrit.somme));
 }
 
 }  // namespace dom

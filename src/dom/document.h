@@ -6,6 +6,8 @@
 // Document is destroyed, so a dom::Node handle stays valid for the Document's
 // whole life. Hold a Document through DocumentPtr.
 
+#include "dom/etatfichier.h"
+#include "dom/miseenpage.h"
 #include "dom/node.h"
 #include "dom/progression.h"
 
@@ -31,6 +33,8 @@ public:
     // Takes ownership of a parsed tree. `declarationXml` tells whether the
     // text began with an XML declaration, which libxml2 does not keep as a node.
     Document(_xmlDoc* doc, bool declarationXml);
+    // The same, with the layout learned from the text, which saves keep.
+    Document(_xmlDoc* doc, const MiseEnPage& miseEnPage);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -66,14 +70,21 @@ public:
     // ErreurDom for what would fail to compile or an undeclared prefix.
     void verifierExpression(const QString& expression, const Node& portee = Node()) const;
 
-    // The whole document, in its own encoding.
+    // The whole document, in its own encoding and layout.
     QByteArray serialiser() const;
     // `progression` follows the bytes written, out of `tailleAttendue`.
     void ecrire(QIODevice& sortie, const Progression& progression = {}, qint64 tailleAttendue = 0) const;
-    // Replaces the file only once the new content is complete on disk; on
-    // failure the file is left as it was and ErreurDom is raised. The total
-    // told to `progression` is the size of the file it replaces.
+    // Replaces the file only once the new content is complete on disk (see
+    // FichierAtomique); on failure the file is left as it was and ErreurDom is
+    // raised. The total told to `progression` is the size of the file it
+    // replaces.
     void enregistrer(const QString& fichier, const Progression& progression = {}) const;
+    const MiseEnPage& miseEnPage() const { return miseEnPage_; }
+
+    // The file the document was read from or last saved to: whether another
+    // program has changed it since.
+    void noterFichier(const EtatFichier& etat) const { etatFichier_ = etat; }
+    bool modifieAilleurs(const QString& fichier) const { return modifieDepuis(etatFichier_, fichier); }
 
     // Bookkeeping for Node: the node is out of the tree / back in it.
     void garder(_xmlNode* detache);
@@ -90,9 +101,18 @@ public:
     xpath::Moteur& moteurXPath() const;
 
 private:
+    struct Ecrit {
+        qint64 taille;
+        quint32 somme;
+    };
+    Ecrit ecrireMisEnPage(QIODevice& sortie, Avancement& avancement) const;
+    const char* encodageSortie() const;
+
     _xmlDoc* doc_;
     mutable std::unique_ptr<xpath::Moteur> moteur_;
     bool declarationXml_;
+    MiseEnPage miseEnPage_;
+    mutable EtatFichier etatFichier_;
     std::unordered_set<_xmlNode*> horsArbre_;
     quint64 version_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "dom/xpath.h"
 
 #include "dom/capture.h"
+#include "dom/raisons.h"
 #include "dom/document.h"
 #include "dom/nomsxpath.h"
 
@@ -231,7 +232,7 @@ xmlXPathCompExpr* Moteur::compilerTexte(const QString& texte, const QString& exp
     if (!compile || capture.aErreur()) {
         xmlXPathFreeCompExpr(compile);
         if (!expression.isNull())
-            expressionIncorrecte(expression, capture.message());
+            expressionIncorrecte(expression, raisonXPath(capture.code(), capture.message()));
         return nullptr;
     }
     return compile;
@@ -308,7 +309,7 @@ xmlXPathObject* Moteur::evaluerEnCapture(xmlXPathCompExpr* compile, xmlNode* con
     Objet resultat(xmlXPathCompiledEval(compile, ctx_));
     if (resultat && !capture.aErreur())
         return resultat.release();
-    *raison = capture.message();
+    *raison = raisonXPath(capture.code(), capture.message());
     return nullptr;
 }
 

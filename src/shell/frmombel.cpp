@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -300,10 +301,30 @@ void TFrmOmbel::Enregistrer()
 {
     if (FVoletCourant)
         FVoletCourant->Valider();
-    if (FDocDonnees) {
-        SuiviFichier suivi(SuiviFichier::Travail::Enregistrement, FFichierDonnees, this);
-        FDocDonnees->enregistrer(FFichierDonnees, suivi.progression());
-    }
+    if (!FDocDonnees)
+        return;
+    if (FDocDonnees->modifieAilleurs(FFichierDonnees) && !ConfirmerRemplacement())
+        throw Abandon();
+    SuiviFichier suivi(SuiviFichier::Travail::Enregistrement, FFichierDonnees, this);
+    FDocDonnees->enregistrer(FFichierDonnees, suivi.progression());
+}
+
+// Another program changed the file since it was opened or saved (an editor,
+// a pull from version control): replacing it would lose that change without
+// a word. Non, the default, saves nothing.
+bool TFrmOmbel::ConfirmerRemplacement()
+{
+    QMessageBox question(QMessageBox::Question, kTitreApplication,
+                         QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis son ouverture. "
+                                        "L'enregistrer quand même et remplacer ces modifications ?")
+                             .arg(FFichierDonnees),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setTextFormat(Qt::PlainText);
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Non"));
+    question.setDefaultButton(QMessageBox::No);
+    question.setEscapeButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
 }
 
 void TFrmOmbel::EnregistrerExecute()

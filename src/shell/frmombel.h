@@ -107,6 +107,7 @@ private:
     void BtAnnulerClick();
     void SurVoletCourant(void (TVolet::*operation)());
     void Enregistrer();
+    bool ConfirmerRemplacement();
     void RetablirVoletCourant();
     void DemanderFin();
 

@@ -8,10 +8,14 @@
 
 #include <libxml/tree.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,8 @@ private slots:
     void enregistrementRefuse();
     void droitsConserves_data();
     void droitsConserves();
+    void proprietaireConserve();
+    void nouveauFichierSelonUmask();
 };
 
 void TestEnregistrement::valeursBrutes_data()
@@ -203,7 +209,9 @@ void TestEnregistrement::declaration_data()
     QTest::newRow("sans déclaration") << QByteArray("<r>x</r>") << QByteArray("<r>") << false;
     QTest::newRow("sans déclaration, instruction en tête")
         << QByteArray("<?ombel ui.xml?>\n<r>x</r>") << QByteArray("<?ombel ui.xml?>") << false;
-    QTest::newRow("BOM sans déclaration") << QByteArray("\xEF\xBB\xBF<r>x</r>") << QByteArray("<r>") << false;
+    // The byte-order mark is kept, as every byte of an unchanged document.
+    QTest::newRow("BOM sans déclaration") << QByteArray("\xEF\xBB\xBF<r>x</r>") << QByteArray("\xEF\xBB\xBF<r>")
+                                          << false;
     QTest::newRow("déclaration") << QByteArray("<?xml version=\"1.0\"?>\n<?ombel ui.xml?>\n<r>x</r>")
                                  << QByteArray("<?xml ") << true;
     QTest::newRow("déclaration avec encodage")
@@ -417,6 +425,41 @@ void TestEnregistrement::droitsConserves()
     doc->enregistrer(fichier);
     QCOMPARE(droits(fichier), voulus);
     QCOMPARE(dom::charger(fichier)->documentElement().text(), QStringLiteral("nouveau"));
+}
+
+// A file saved by root (or by a member of its group) keeps its owner and group.
+void TestEnregistrement::proprietaireConserve()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(aides::ecrire(fichier, "<r>ancien</r>"));
+    QCOMPARE(::chown(QFile::encodeName(fichier).constData(), 4242, 4343), 0);
+    QVERIFY(QFile::setPermissions(fichier, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ExeGroup));
+
+    const dom::DocumentPtr doc = dom::charger(fichier);
+    doc->documentElement().setText(QStringLiteral("nouveau"));
+    doc->enregistrer(fichier);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(fichier).constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), 4242);
+    QCOMPARE(int(st.st_gid), 4343);
+    QCOMPARE(int(st.st_mode & 07777), 0650);
+    QCOMPARE(dom::charger(fichier)->documentElement().text(), QStringLiteral("nouveau"));
+}
+
+// A file that did not exist gets the permissions the umask gives, as with
+// any other program, and nothing is left beside it.
+void TestEnregistrement::nouveauFichierSelonUmask()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("neuf.xml"));
+    const mode_t ancien = ::umask(027);
+    dom::chargerTexte("<r/>")->enregistrer(fichier);
+    ::umask(ancien);
+    QCOMPARE(droits(fichier), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"neuf.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestEnregistrement)

@@ -11,20 +11,25 @@
 #include "shell/frmombel.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace ombel;
 using ombel::test::ecrire;
 using ombel::test::Messages;
 using ombel::test::DossierCourant;
+using ombel::test::quandDialogue;
 
 namespace {
 
@@ -199,6 +204,8 @@ private slots:
     void allerRetour();
     void quitter_data();
     void quitter();
+    void modifieParUnAutre_data();
+    void modifieParUnAutre();
 };
 
 // A (on its third record) -> link -> B (on its second) -> back -> A on its
@@ -759,6 +766,116 @@ void TestFenetre::quitter()
     const dom::DocumentPtr relu = dom::charger(fichier);
     QCOMPARE(relu->selectSingleNode(QStringLiteral("//contact[@id='1']/nom")).text(), QStringLiteral("Alicia"));
     QCOMPARE(relu->selectSingleNode(QStringLiteral("//contact[@id='1']/ville")).text(), QStringLiteral("Lille"));
+}
+
+void TestFenetre::modifieParUnAutre_data()
+{
+    QTest::addColumn<QString>("changement");  // what the other program does
+    QTest::addColumn<QString>("commande");    // Enregistrer or OK
+    QTest::addColumn<QString>("reponse");     // the button clicked; empty: no question expected
+    QTest::addColumn<bool>("enregistre");
+
+    QTest::newRow("modifié, Oui") << "modifie" << "Enregistrer" << "Oui" << true;
+    QTest::newRow("modifié, Non") << "modifie" << "Enregistrer" << "Non" << false;
+    QTest::newRow("modifié, OK puis Non") << "modifie" << "OK" << "Non" << false;
+    QTest::newRow("modifié, OK puis Oui") << "modifie" << "OK" << "Oui" << true;
+    QTest::newRow("même taille, autres octets") << "meme taille" << "Enregistrer" << "Non" << false;
+    QTest::newRow("touché sans changement") << "touche" << "Enregistrer" << QString() << true;
+    QTest::newRow("supprimé") << "supprime" << "Enregistrer" << QString() << true;
+    QTest::newRow("déjà enregistré une fois") << "aucun" << "Enregistrer" << QString() << true;
+}
+
+// Another program changes the file while it is open: the save asks before it
+// replaces that change; Non saves nothing and keeps the window open.
+void TestFenetre::modifieParUnAutre()
+{
+    QFETCH(QString, changement);
+    QFETCH(QString, commande);
+    QFETCH(QString, reponse);
+    QFETCH(bool, enregistre);
+
+    QTemporaryDir dossier;
+    const QString fichier = preparer(dossier.path());
+    Fenetre f({fichier});
+    QVERIFY(f.demarrer());
+    if (changement == QLatin1String("aucun")) {
+        f.fenetre.actions().Enregistrer->trigger();  // the state is taken again after a save
+        QCOMPARE(f.messages.liste, QStringList());
+    }
+    f.edit(0)->setText(QStringLiteral("Alicia"));
+
+    QByteArray autre = lire(fichier);
+    if (changement == QLatin1String("modifie"))
+        autre.replace("Lyon", "Lyon 3e");
+    else if (changement == QLatin1String("meme taille"))
+        autre.replace("Lyon", "Lyom");
+    if (changement == QLatin1String("supprime")) {
+        QVERIFY(QFile::remove(fichier));
+    } else {
+        ecrire(dossier.path(), QStringLiteral("data.xml"), autre);
+        // Even a file system with coarse times sees the change.
+        QFile touche(fichier);
+        QVERIFY(touche.open(QIODevice::ReadWrite));
+        QVERIFY(touche.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+
+    struct {
+        int questions = 0;
+        QString texte;
+        QString titre;
+        QString parDefaut;
+    } vu;
+    std::optional<ombel::test::SansDialogue> aucuneQuestion;
+    if (reponse.isEmpty())
+        aucuneQuestion.emplace();
+    else
+        quandDialogue([&](QDialog* d) {
+        auto* boite = qobject_cast<QMessageBox*>(d);
+        if (!boite) {
+            d->reject();
+            return;
+        }
+        ++vu.questions;
+        vu.texte = boite->text();
+        vu.titre = boite->windowTitle();
+        vu.parDefaut = boite->defaultButton() ? boite->defaultButton()->text() : QString();
+        for (QAbstractButton* bouton : boite->buttons())
+            if (bouton->text() == reponse)
+                bouton->click();
+    });
+    if (commande == QLatin1String("OK"))
+        QTest::mouseClick(f.fenetre.BtOK(), Qt::LeftButton);
+    else
+        f.fenetre.actions().Enregistrer->trigger();
+
+    QCOMPARE(f.messages.liste, QStringList());
+    if (reponse.isEmpty()) {
+        QCOMPARE(aucuneQuestion->ouverts, 0);
+    } else {
+        QCOMPARE(vu.questions, 1);
+        QCOMPARE(vu.titre, QStringLiteral("OMBEL"));
+        QCOMPARE(vu.texte, QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis son "
+                                          "ouverture. L'enregistrer quand même et remplacer ces modifications ?")
+                               .arg(fichier));
+        QCOMPARE(vu.parDefaut, QStringLiteral("Non"));
+    }
+    QCOMPARE(f.fenetre.isVisible(), !(commande == QLatin1String("OK") && enregistre));
+    if (!enregistre) {
+        QCOMPARE(lire(fichier), autre);
+        return;
+    }
+    const dom::DocumentPtr relu = dom::charger(fichier);
+    QCOMPARE(relu->selectSingleNode(QStringLiteral("//contact[@id='1']/nom")).text(), QStringLiteral("Alicia"));
+    // A save takes the file's state again: the next save does not ask.
+    if (commande == QLatin1String("Enregistrer")) {
+        f.edit(0)->setText(QStringLiteral("Alice"));
+        f.fenetre.actions().Enregistrer->trigger();
+        QCOMPARE(vu.questions, reponse.isEmpty() ? 0 : 1);
+        if (aucuneQuestion)
+            QCOMPARE(aucuneQuestion->ouverts, 0);
+        QCOMPARE(dom::charger(fichier)->selectSingleNode(QStringLiteral("//contact[@id='1']/nom")).text(),
+                 QStringLiteral("Alice"));
+    }
 }
 
 QTEST_MAIN(TestFenetre)
