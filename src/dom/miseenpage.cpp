@@ -14,6 +14,7 @@ namespace {
 
 constexpr qsizetype kTailleDebut = 512;
 constexpr qsizetype kIndentationMax = 60;  // what libxml2 repeats at most
+constexpr qint64 kUnitesPourLesVides = 1 << 20;
 
 bool estDebutNom(char16_t u) { return u >= 0x80 || u == '_' || u == ':' || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z'); }
 
@@ -95,7 +96,12 @@ void ApprentiMiseEnPage::choisirLargeur(const QByteArray& debut)
     }
 }
 
-bool ApprentiMiseEnPage::appris() const { return finDeLigneVue_ && indentationVue_ && videVu_; }
+// The style of empty elements is looked for in the first megabyte only: a
+// document without any would otherwise be read unit by unit to its end.
+bool ApprentiMiseEnPage::appris() const
+{
+    return finDeLigneVue_ && indentationVue_ && (videVu_ || unitesVues_ > kUnitesPourLesVides);
+}
 
 void ApprentiMiseEnPage::traiter(const char* octets, qint64 longueur)
 {
@@ -124,6 +130,7 @@ void ApprentiMiseEnPage::traiter(const char* octets, qint64 longueur)
 
 void ApprentiMiseEnPage::unite(char16_t u)
 {
+    ++unitesVues_;
     if (chevron_) {
         chevron_ = false;
         if (estDebutNom(u)) {

@@ -64,6 +64,7 @@ private:
     bool dansBaliseOuvrante_ = false;
     int apresBaliseOuvrante_ = 0;
     bool videVu_ = false;
+    qint64 unitesVues_ = 0;
 };
 
 // Where libxml2 writes a document: puts the line breaks of the layout in the

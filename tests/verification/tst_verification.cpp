@@ -145,7 +145,7 @@ void TestVerification::interfaceFautive_data()
               "<EDIT node=\"adresse[\" caption=\"Adresse\"/>\n"
               "</PANEL>\n")
         << "ui.xml:3: node=\"adresse[\" : L'expression de sélection \"adresse[\" n'est pas correcte : "
-           "Invalid expression"
+           "expression incorrecte"
         << 1;
     QTest::newRow("motif qui ne désigne pas des nœuds")
         << ui("<PANEL name=\"default\" title=\"A\" nodes=\"count(base/fiche)\">\n"
@@ -302,8 +302,8 @@ void TestVerification::interfaceFautive_data()
         << 1;
     QTest::newRow("mal formée")
         << QByteArray("<OMBEL>\n<PANEL name=\"default\" title=\"A\" nodes=\"base/fiche\">\n</OMBEL>\n")
-        << "ui.xml:3: Parse error 4C at " + QStringLiteral("ui.xml") + ":3: Opening and ending tag mismatch: "
-           "PANEL line 2 and OMBEL"
+        << "ui.xml:3: Parse error 4C at " + QStringLiteral("ui.xml") + ":3: la balise de fin « OMBEL » ne ferme "
+           "pas l'élément « PANEL » ouvert ligne 2"
         << 1;
 }
 
@@ -385,8 +385,8 @@ void TestVerification::donneesFautives_data()
         << 0;
     QTest::newRow("données mal formées")
         << ui(kDefaut) << QByteArray("<?ombel ui.xml?>\n<base>\n<fiche>\n</base>\n")
-        << "donnees.xml:4: Parse error 4C at " + QStringLiteral("donnees.xml") + ":4: Opening and ending tag "
-           "mismatch: fiche line 3 and base"
+        << "donnees.xml:4: Parse error 4C at " + QStringLiteral("donnees.xml") + ":4: la balise de fin « base » "
+           "ne ferme pas l'élément « fiche » ouvert ligne 3"
         << 1;
     QTest::newRow("sans déclaration")
         << ui(kDefaut) << QByteArray("<base><fiche nom=\"a\"/></base>")
@@ -657,10 +657,10 @@ void TestVerification::expressionVerifiee_data()
     QTest::newRow("prédicat") << QStringLiteral("a[@d='1/2']") << QString();
     QTest::newRow("union") << QStringLiteral("a|b") << QString();
     const QString incorrecte = QStringLiteral("L'expression de sélection \"%1\" n'est pas correcte : %2");
-    QTest::newRow("syntaxe") << QStringLiteral("a//") << incorrecte.arg("a//", "Invalid expression");
+    QTest::newRow("syntaxe") << QStringLiteral("a//") << incorrecte.arg("a//", "expression incorrecte");
     QTest::newRow("chaîne") << QStringLiteral("'a'") << incorrecte.arg("'a'", "elle ne désigne pas des nœuds");
     QTest::newRow("fonction inconnue") << QStringLiteral("index()")
-                                       << incorrecte.arg("index()", "Unregistered function");
+                                       << incorrecte.arg("index()", "fonction inconnue");
 }
 
 void TestVerification::expressionVerifiee()
