@@ -19,17 +19,50 @@ namespace {
 
 constexpr qsizetype kTailleTampon = 1 << 16;
 
+QByteArray nomTemporaire(const QByteArray& cible)
+{
+    return cible + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// 0666: the umask then gives a new file the permissions any other program
+// would have given it.
 int ouvrirTemporaire(const QByteArray& cible, QByteArray& nom)
 {
     for (int essai = 0; essai < 100; ++essai) {
-        nom = cible + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        // 0666: the umask then gives a new file the permissions any other
-        // program would have given it.
+        nom = nomTemporaire(cible);
         const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// A file without a name until it is complete: a save killed midway leaves
+// nothing behind. Null where the file system cannot make one.
+int ouvrirAnonyme(const QByteArray& dossier)
+{
+#ifdef O_TMPFILE
+    return ::open(dossier.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(dossier);
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Gives the anonymous file a temporary name beside the target.
+bool nommer(int fd, const QByteArray& cible, QByteArray& nom)
+{
+    const QByteArray chemin = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int essai = 0; essai < 100; ++essai) {
+        nom = nomTemporaire(cible);
+        if (::linkat(AT_FDCWD, chemin.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    nom.clear();
+    return false;
 }
 
 bool ecrireTout(int fd, const char* octets, qsizetype longueur)
@@ -73,7 +106,10 @@ bool FichierAtomique::echec(int erreur)
 
 bool FichierAtomique::ouvrir()
 {
-    fd_ = ouvrirTemporaire(cible_, temporaire_);
+    fd_ = ouvrirAnonyme(dossierDe(cible_));
+    anonyme_ = fd_ >= 0;
+    if (!anonyme_)
+        fd_ = ouvrirTemporaire(cible_, temporaire_);
     if (fd_ < 0)
         return echec(errno);
     tampon_.reserve(kTailleTampon);
@@ -124,6 +160,8 @@ bool FichierAtomique::valider()
     // A write error the disk reports late (a full disk, an input/output
     // error) comes at the sync or at the close: either one fails the save.
     if (::fsync(fd_) != 0)
+        return echec(errno);
+    if (anonyme_ && !nommer(fd_, cible_, temporaire_))
         return echec(errno);
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0)

@@ -40,6 +40,7 @@ private:
     QByteArray cible_;
     QByteArray temporaire_;
     int fd_ = -1;
+    bool anonyme_ = false;
     QByteArray tampon_;
     QString raison_;
 };
