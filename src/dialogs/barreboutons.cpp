@@ -23,7 +23,7 @@ BarreBoutons CreerBarreBoutons(QWidget* parent, QWidget* barre)
     disposition->addStretch(1);
     disposition->addWidget(ok);
     disposition->addWidget(annuler);
-    QWidget::setTabOrder(annuler, ok);
+    QWidget::setTabOrder(ok, annuler);
     return {barre, ok, annuler};
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,19 +24,19 @@ TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new
     barre->setFixedHeight(26 + 4);
     EditCut1 = creerAction(QStringLiteral("Cou&per"),
                            QStringLiteral("Couper|Couper la sélection et la mettre dans le Presse-papiers"),
-                           QKeySequence::Cut, QStringLiteral("edit-cut"));
+                           QKeySequence::Cut, {"edit-cut", QStyle::SP_DialogDiscardButton});
     EditCopy1 = creerAction(QStringLiteral("&Copier"),
                             QStringLiteral("Copier|Copier la sélection et la mettre dans le Presse-papiers"),
-                            QKeySequence::Copy, QStringLiteral("edit-copy"));
+                            QKeySequence::Copy, {"edit-copy", QStyle::SP_FileIcon});
     EditPaste1 = creerAction(QStringLiteral("Co&ller"), QStringLiteral("Coller|Insérer le contenu du Presse-papiers"),
-                             QKeySequence::Paste, QStringLiteral("edit-paste"));
+                             QKeySequence::Paste, {"edit-paste", QStyle::SP_FileDialogContentsView});
     EditSelectAll1 = creerAction(QStringLiteral("&Tout sélectionner"),
                                  QStringLiteral("Tout sélectionner|Sélectionner l'intégralité du document"),
-                                 QKeySequence::SelectAll, QString());
+                                 QKeySequence::SelectAll, {});
     EditUndo1 = creerAction(QStringLiteral("&Défaire"), QStringLiteral("Défaire|Rétablir la dernière action"),
-                            QKeySequence::Undo, QStringLiteral("edit-undo"));
+                            QKeySequence::Undo, {"edit-undo", QStyle::SP_ArrowBack});
     EditDelete1 = creerAction(QStringLiteral("&Supprimer"), QStringLiteral("Supprimer|Efface la sélection"),
-                              QKeySequence::Delete, QStringLiteral("edit-delete"));
+                              QKeySequence::Delete, {"edit-delete", QStyle::SP_TrashIcon});
     barre->addActions(ActionsEdition());
 
     connect(EditCut1, &QAction::triggered, Memo_, &QPlainTextEdit::cut);
@@ -70,14 +71,15 @@ TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new
 }
 
 QAction* TFrmEditeur::creerAction(const QString& texte, const QString& hint, QKeySequence raccourci,
-                                  const QString& icone)
+                                  Icone icone)
 {
     auto* action = new QAction(texte, this);
     action->setToolTip(hint.section(u'|', 0, 0));
     action->setStatusTip(hint.section(u'|', 1));
     action->setShortcut(raccourci);
-    if (!icone.isEmpty())
-        action->setIcon(QIcon::fromTheme(icone));
+    // Without a desktop icon theme the style's own picture stands in.
+    if (icone.theme)
+        action->setIcon(QIcon::fromTheme(QLatin1String(icone.theme), style()->standardIcon(icone.style)));
     return action;
 }
 

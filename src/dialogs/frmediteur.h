@@ -4,6 +4,8 @@
 
 #include "dialogs/barreboutons.h"
 
+#include <QStyle>
+
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,8 +28,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* creerAction(const QString& texte, const QString& hint, QKeySequence raccourci,
-                         const QString& icone);
+    // A picture from the desktop theme, or the style's own when it has none.
+    struct Icone {
+        const char* theme = nullptr;
+        QStyle::StandardPixmap style = QStyle::SP_CustomBase;
+    };
+    QAction* creerAction(const QString& texte, const QString& hint, QKeySequence raccourci, Icone icone);
     void mettreAJourActions();
 
     QPlainTextEdit* Memo_;

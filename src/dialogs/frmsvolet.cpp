@@ -3,6 +3,7 @@
 #include "core/rapport.h"
 #include "dialogs/barreboutons.h"
 #include "engine/hote.h"
+#include "engine/tabulation.h"
 #include "engine/volet.h"
 
 #include <QPushButton>
@@ -60,6 +61,8 @@ void TFrmSVolet::FormShow()
 {
     executerProtege([this] { FVolet->Afficher(FNomVolet, false); });
     AjusterTaille();
+    EnchainerTabulation(FVolet->ChaineTabulation() << BtOK_ << BtAnnuler_);
+    FVolet->FocaliserPremier();
 }
 
 // The client area is as wide as the panel and 41 pixels taller, for the

@@ -5,6 +5,7 @@
 #include "engine/ctrlui.h"
 #include "engine/fabrique.h"
 #include "engine/rangee.h"
+#include "engine/tabulation.h"
 #include "engine/volet.h"
 
 #include <QFontMetrics>
@@ -52,6 +53,19 @@ private:
     QWidget* w_;
     bool avant_;
 };
+
+// The label names its control for the keyboard and for screen readers. With a
+// buddy, a label reads "&" as a mnemonic: the caption's own "&" are doubled
+// so that they show as they are, and no mnemonic is made up.
+void NommerChamp(QLabel* libelle, QWidget* controle, const QString& legende)
+{
+    if (controle) {
+        libelle->setBuddy(controle);
+        controle->setAccessibleName(legende);
+    }
+    libelle->setText(controle ? QString(legende).replace(u'&', QLatin1String("&&")) : legende);
+    libelle->adjustSize();
+}
 
 bool AttributVautYes(const dom::Node& element, const QString& nom)
 {
@@ -132,6 +146,28 @@ void TVolet::Construire(const dom::Node& panneau)
     // a tidy form behind it.
     PourChaqueControle(&TVolet::AlignerControle);
     PourChaqueControle(&TVolet::LireControle);
+    EnchainerTabulation(ChaineTabulation());
+}
+
+QList<QWidget*> TVolet::ChaineTabulation() const
+{
+    QList<QWidget*> chaine;
+    for (const auto& champ : FControles)
+        if (QWidget* controle = champ->Controle())
+            chaine.append(ArretsTabulation(controle));
+    for (const QPointer<QWidget>& lien : FLiens)
+        if (lien)
+            chaine.append(lien);
+    return chaine;
+}
+
+void TVolet::FocaliserPremier() const
+{
+    for (QWidget* arret : ChaineTabulation())
+        if (arret->isEnabled()) {
+            arret->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void TVolet::CreerControles(const dom::Node& panneau)
@@ -166,7 +202,8 @@ void TVolet::CreerLien(const dom::Node& lien, int position)
     auto* rangee = new Rangee(kBordLien, FConteneur);
     auto* libelle = new LibelleLien(lien.attribute(0).text(), rangee);
     rangee->placer(libelle, 0, 0);
-    QObject::connect(libelle, &LibelleLien::clique, &FGardien, [this, position] { LienClick(position); });
+    FLiens.emplace_back(libelle);
+    QObject::connect(libelle, &LibelleLien::clicked, &FGardien, [this, position] { LienClick(position); });
     AjouterRangee(FConteneur, rangee);
     rangee->ajuster();
     rangee->show();
@@ -187,8 +224,7 @@ void TVolet::AfficherLibelle(const dom::Node& element, int position)
     if (!libelle)
         return;
     const QString texte = element.attribute(1).text();
-    libelle->setText(texte);
-    libelle->adjustSize();
+    NommerChamp(libelle, champ->Controle(), texte);
     const int largeur = QFontMetrics(FHote.PoliceLibelles()).horizontalAdvance(texte);
     FLargeurLibelles = std::max(FLargeurLibelles, largeur);
 }

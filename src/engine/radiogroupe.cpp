@@ -13,6 +13,7 @@ RadioGroupe::RadioGroupe(QWidget* parent)
 {
     grille_->setContentsMargins(6, 4, 6, 4);
     grille_->setVerticalSpacing(2);
+    connect(boutons_, &QButtonGroup::idToggled, this, &RadioGroupe::placerArretTabulation);
 }
 
 void RadioGroupe::setItems(const QStringList& items)
@@ -40,6 +41,19 @@ void RadioGroupe::choisir(int index)
     for (QAbstractButton* b : boutons_->buttons())
         b->setChecked(false);
     boutons_->setExclusive(true);
+    placerArretTabulation();
+}
+
+// As on every desktop, Tab stops once in the group, on the chosen item (the
+// first when none is), and the arrow keys move the choice. The other items
+// stay in the focus chain, in order, for the arrows and the mouse.
+void RadioGroupe::placerArretTabulation()
+{
+    QAbstractButton* arret = boutons_->checkedButton();
+    if (!arret)
+        arret = boutons_->button(0);
+    for (QAbstractButton* b : boutons_->buttons())
+        b->setFocusPolicy(b == arret ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroupe::disposer()

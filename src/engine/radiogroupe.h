@@ -26,6 +26,7 @@ public:
 
 private:
     void disposer();
+    void placerArretTabulation();
 
     QStringList items_;
     int colonnes_ = 1;

@@ -1,6 +1,8 @@
 #include "engine/rangee.h"
 
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -26,23 +28,55 @@ void Rangee::ajuster()
     updateGeometry();
 }
 
-LibelleLien::LibelleLien(const QString& texte, QWidget* parent) : QLabel(parent)
+namespace {
+// Room for the focus frame around the caption.
+constexpr int kMargeFocus = 2;
+}  // namespace
+
+LibelleLien::LibelleLien(const QString& texte, QWidget* parent) : QAbstractButton(parent)
 {
-    setTextFormat(Qt::PlainText);
     setText(texte);
+    // setText() grabs the caption's "&" as a mnemonic: captions have none.
+    setShortcut(QKeySequence());
+    setAccessibleName(texte);
     QFont police = font();
     police.setBold(true);
     police.setUnderline(true);
     setFont(police);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     adjustSize();
 }
 
-void LibelleLien::mouseReleaseEvent(QMouseEvent* event)
+QSize LibelleLien::sizeHint() const
 {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clique();
+    const QSize texte = fontMetrics().size(Qt::TextSingleLine, text());
+    return texte + QSize(2 * kMargeFocus, 2 * kMargeFocus);
+}
+
+void LibelleLien::paintEvent(QPaintEvent*)
+{
+    QStylePainter peintre(this);
+    peintre.setPen(palette().color(foregroundRole()));
+    peintre.drawText(rect().adjusted(kMargeFocus, kMargeFocus, -kMargeFocus, -kMargeFocus),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (!hasFocus())
+        return;
+    QStyleOptionFocusRect cadre;
+    cadre.initFrom(this);
+    cadre.backgroundColor = palette().color(backgroundRole());
+    peintre.drawPrimitive(QStyle::PE_FrameFocusRect, cadre);
+}
+
+// Space is the button's own key; Enter follows the link the same way.
+void LibelleLien::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QLabel* NouveauLibelle(QWidget* parent)

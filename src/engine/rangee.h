@@ -2,6 +2,7 @@
 // The rows a panel stacks in its container: a label, and for a field its
 // visual control, placed by hand inside a border.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
 
@@ -25,18 +26,20 @@ private:
     QSize naturelle_;
 };
 
-// A link's caption: bold, underlined, with a hand cursor; a left click
-// (press and release on it) emits clique().
-class LibelleLien : public QLabel {
+// A link's caption: bold, underlined, with a hand cursor. It is a button for
+// the keyboard and for screen readers: it takes the focus (and shows it),
+// Enter or Space follow it exactly as a click does (clicked()), and assistive
+// technologies see a named button with a "press" action. The caption is
+// plain text: an "&" in it is shown, never taken for a mnemonic.
+class LibelleLien : public QAbstractButton {
     Q_OBJECT
 public:
     LibelleLien(const QString& texte, QWidget* parent);
-
-signals:
-    void clique();
+    QSize sizeHint() const override;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A label that shows its text as it is, never as rich text.

@@ -76,6 +76,7 @@ void TVolet::Vider()
         for (QWidget* enfant : FConteneur->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             delete enfant;
     FControles.clear();
+    FLiens.clear();
 }
 
 }  // namespace ombel

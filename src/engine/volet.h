@@ -63,6 +63,10 @@ public:
     bool AjoutSuppression() const { return FAjoutSuppression; }
     int LargeurLibelles() const { return FLargeurLibelles; }
     TCtrlUI* Controleur(int position) const;
+    // The panel's tab stops: its fields in row order, then its links.
+    QList<QWidget*> ChaineTabulation() const;
+    // Gives the focus to the first field, or link, that can take it.
+    void FocaliserPremier() const;
     QWidget* Conteneur() const { return FConteneur.data(); }
     HoteVolets& Hote() const { return FHote; }
     const dom::DocumentPtr& DocDonnees() const { return FDocDonnees; }
@@ -90,6 +94,7 @@ private:
     QPointer<QWidget> FConteneur;
     HoteVolets& FHote;
     std::vector<std::unique_ptr<TCtrlUI>> FControles;
+    std::vector<QPointer<QWidget>> FLiens;
     int FLargeurLibelles = 0;
     dom::Node FNouveauNoeud;
     QString FNom;

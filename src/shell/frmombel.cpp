@@ -4,13 +4,18 @@
 #include "dialogs/barreboutons.h"
 #include "engine/chemin.h"
 #include "engine/menuliste.h"
+#include "engine/tabulation.h"
 #include "engine/volet.h"
 #include "shell/suivifichier.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +37,19 @@ QFrame* CadreEnRelief(QWidget* parent)
     return cadre;
 }
 
+// Toolbar buttons take no focus by default: a keyboard user reaches them
+// with Tab like any other button.
+QList<QWidget*> BoutonsAtteignables(QToolBar* barre)
+{
+    QList<QWidget*> boutons;
+    for (QAction* action : barre->actions())
+        if (QWidget* bouton = barre->widgetForAction(action)) {
+            bouton->setFocusPolicy(Qt::TabFocus);
+            boutons.append(bouton);
+        }
+    return boutons;
+}
+
 QToolBar* BarreActions(QWidget* parent)
 {
     auto* barre = new QToolBar(parent);
@@ -41,12 +59,37 @@ QToolBar* BarreActions(QWidget* parent)
     return barre;
 }
 
+// A plain top-level widget is a "client" area for screen readers: this one
+// says it is the application's window, named by its caption.
+QAccessibleInterface* AccessibleFenetre(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String(TFrmOmbel::staticMetaObject.className()) && objet && objet->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(objet), QAccessible::Window);
+    return nullptr;
+}
+
+void DeclarerFenetrePrincipale()
+{
+    static const bool installee = [] {
+        QAccessible::installFactory(&AccessibleFenetre);
+        return true;
+    }();
+    Q_UNUSED(installee);
+}
+
 }  // namespace
+
+QIcon IconeOmbel()
+{
+    return QIcon::fromTheme(QStringLiteral("ombel"), QIcon(QStringLiteral(":/ombel/ombel-64.png")));
+}
 
 TFrmOmbel::TFrmOmbel(const QStringList& arguments, QWidget* parent)
     : QWidget(parent), FArguments(arguments)
 {
+    DeclarerFenetrePrincipale();
     setWindowTitle(QStringLiteral("Ombel"));
+    setWindowIcon(IconeOmbel());
     resize(596, 455);
     CreerActions();
     PopupMenu_ = new ombel::MenuListe(this);
@@ -111,6 +154,8 @@ QWidget* TFrmOmbel::CreerPanel2()
     Defilement_->setFrameShape(QFrame::NoFrame);
     Defilement_->setWidgetResizable(true);
     Defilement_->setWidget(ScrollBox_);
+    // The scroll area follows the focus: it needs no tab stop of its own.
+    Defilement_->setFocusPolicy(Qt::NoFocus);
 
     QToolBar* XPActionToolBar = BarreActions(panel2);
     for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier})
@@ -118,12 +163,17 @@ QWidget* TFrmOmbel::CreerPanel2()
     XPActionToolBar->addAction(Actions_.Home);
     XPActionToolBar->addAction(Actions_.VoletPrecedent);
     for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier})
-        if (QWidget* bouton = XPActionToolBar->widgetForAction(a))
+        if (QWidget* bouton = XPActionToolBar->widgetForAction(a)) {
             static_cast<QToolButton*>(bouton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            // Screen readers have no picture to read: they say the hint.
+            bouton->setAccessibleName(a->toolTip().section(QLatin1String(" ("), 0, 0));
+        }
 
     QToolBar* ActionToolBarNav = BarreActions(panel2);
     for (QAction* a : {Actions_.Valider, Actions_.Annuler, Actions_.Ajouter, Actions_.Supprimer, Actions_.Enregistrer})
         ActionToolBarNav->addAction(a);
+    for (QToolBar* barre : {XPActionToolBar, ActionToolBarNav})
+        BoutonsBarre_.append(BoutonsAtteignables(barre));
 
     auto* disposition = new QVBoxLayout(panel2);
     disposition->setContentsMargins(4, 4, 4, 4);
@@ -144,11 +194,16 @@ QWidget* TFrmOmbel::CreerPanel1()
     return panel1.barre;
 }
 
-QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, int icone,
+QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, Icone icone, const QKeySequence& raccourci,
                                 void (TFrmOmbel::*gestionnaire)())
 {
-    auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(icone)), texte, this);
-    action->setToolTip(hint.isEmpty() ? QString(texte).remove(u'&') : hint);
+    const QIcon image = QIcon::fromTheme(QLatin1String(icone.theme), style()->standardIcon(icone.style));
+    auto* action = new QAction(image, texte, this);
+    action->setShortcut(raccourci);
+    QString bulle = hint.isEmpty() ? QString(texte).remove(u'&') : hint;
+    if (!raccourci.isEmpty())
+        bulle += QStringLiteral(" (%1)").arg(raccourci.toString(QKeySequence::NativeText));
+    action->setToolTip(bulle);
     connect(action, &QAction::triggered, this, gestionnaire);
     return action;
 }
@@ -156,27 +211,34 @@ QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, int i
 void TFrmOmbel::CreerActions()
 {
     // The navigation buttons show their picture and their hint only.
-    Actions_.Premier = CreerAction(QStringLiteral(" "), QStringLiteral("Premier"), QStyle::SP_MediaSkipBackward,
-                                   &TFrmOmbel::PremierExecute);
-    Actions_.Precedent = CreerAction(QStringLiteral(" "), QStringLiteral("Précédent"), QStyle::SP_MediaSeekBackward,
-                                     &TFrmOmbel::PrecedentExecute);
-    Actions_.Suivant = CreerAction(QStringLiteral(" "), QStringLiteral("Suivant"), QStyle::SP_MediaSeekForward,
-                                   &TFrmOmbel::SuivantExecute);
-    Actions_.Dernier = CreerAction(QStringLiteral(" "), QStringLiteral("Dernier"), QStyle::SP_MediaSkipForward,
-                                   &TFrmOmbel::DernierExecute);
-    Actions_.Valider = CreerAction(QStringLiteral("&Valider"), QString(), QStyle::SP_DialogApplyButton,
-                                   &TFrmOmbel::ValiderExecute);
-    Actions_.Annuler = CreerAction(QStringLiteral("&Annuler"), QString(), QStyle::SP_BrowserReload,
+    Actions_.Premier = CreerAction(QStringLiteral(" "), QStringLiteral("Premier"),
+                                   {"media-skip-backward", QStyle::SP_MediaSkipBackward},
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), &TFrmOmbel::PremierExecute);
+    Actions_.Precedent = CreerAction(QStringLiteral(" "), QStringLiteral("Précédent"),
+                                     {"media-seek-backward", QStyle::SP_MediaSeekBackward},
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TFrmOmbel::PrecedentExecute);
+    Actions_.Suivant = CreerAction(QStringLiteral(" "), QStringLiteral("Suivant"),
+                                   {"media-seek-forward", QStyle::SP_MediaSeekForward},
+                                   QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TFrmOmbel::SuivantExecute);
+    Actions_.Dernier = CreerAction(QStringLiteral(" "), QStringLiteral("Dernier"),
+                                   {"media-skip-forward", QStyle::SP_MediaSkipForward},
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), &TFrmOmbel::DernierExecute);
+    Actions_.Valider = CreerAction(QStringLiteral("&Valider"), QString(), {"dialog-ok-apply", QStyle::SP_DialogApplyButton},
+                                   {}, &TFrmOmbel::ValiderExecute);
+    Actions_.Annuler = CreerAction(QStringLiteral("&Annuler"), QString(), {"view-refresh", QStyle::SP_BrowserReload}, {},
                                    &TFrmOmbel::AnnulerExecute);
-    Actions_.Ajouter = CreerAction(QStringLiteral("A&jouter"), QString(), QStyle::SP_FileIcon,
+    Actions_.Ajouter = CreerAction(QStringLiteral("A&jouter"), QString(), {"list-add", QStyle::SP_FileIcon}, {},
                                    &TFrmOmbel::AjouterExecute);
-    Actions_.Supprimer = CreerAction(QStringLiteral("&Supprimer"), QString(), QStyle::SP_TrashIcon,
+    Actions_.Supprimer = CreerAction(QStringLiteral("&Supprimer"), QString(), {"edit-delete", QStyle::SP_TrashIcon}, {},
                                      &TFrmOmbel::SupprimerExecute);
-    Actions_.Enregistrer = CreerAction(QStringLiteral("&Enregistrer"), QString(), QStyle::SP_DialogSaveButton,
+    Actions_.Enregistrer = CreerAction(QStringLiteral("&Enregistrer"), QString(),
+                                       {"document-save", QStyle::SP_DialogSaveButton}, QKeySequence(Qt::CTRL | Qt::Key_S),
                                        &TFrmOmbel::EnregistrerExecute);
-    Actions_.VoletPrecedent = CreerAction(QStringLiteral("&Volet précédent"), QString(), QStyle::SP_ArrowBack,
+    Actions_.VoletPrecedent = CreerAction(QStringLiteral("&Volet précédent"), QString(),
+                                          {"go-previous", QStyle::SP_ArrowBack}, QKeySequence(Qt::ALT | Qt::Key_Left),
                                           &TFrmOmbel::VoletPrecedentExecute);
-    Actions_.Home = CreerAction(QStringLiteral("&Début"), QString(), QStyle::SP_DirHomeIcon, &TFrmOmbel::HomeExecute);
+    Actions_.Home = CreerAction(QStringLiteral("&Début"), QString(), {"go-home", QStyle::SP_DirHomeIcon},
+                                QKeySequence(Qt::ALT | Qt::Key_Home), &TFrmOmbel::HomeExecute);
 }
 
 // ---- Panel history
@@ -210,6 +272,16 @@ void TFrmOmbel::AfficherVolet(const QString& nom, bool retour)
         setWindowTitle(FVoletCourant->Titre());
     PnlTitre_->setText(FVoletCourant->Titre());
     MAJControles();
+    OrdonnerTabulation();
+    FVoletCourant->FocaliserPremier();
+}
+
+// The panel's fields and links, then the toolbars, then OK and Annuler.
+void TFrmOmbel::OrdonnerTabulation()
+{
+    QList<QWidget*> chaine = FVoletCourant ? FVoletCourant->ChaineTabulation() : QList<QWidget*>();
+    chaine << BoutonsBarre_ << BtOK_ << BtAnnuler_;
+    EnchainerTabulation(chaine);
 }
 
 // After a failed switch has destroyed its rows, the panel that was left is

@@ -6,7 +6,10 @@
 #include "dialogs/hotedialogues.h"
 #include "engine/chemin.h"
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +21,9 @@ class QScrollArea;
 class QToolBar;
 
 namespace ombel {
+
+// The program's icon: the desktop theme's "ombel", or the one built in.
+QIcon IconeOmbel();
 
 class MenuListe;
 class TVolet;
@@ -89,7 +95,14 @@ private:
     QWidget* CreerPanel2();
     QWidget* CreerPanel1();
     void CreerActions();
-    QAction* CreerAction(const QString& texte, const QString& hint, int icone, void (TFrmOmbel::*gestionnaire)());
+    // A picture from the desktop theme, or the style's own when it has none.
+    struct Icone {
+        const char* theme;
+        QStyle::StandardPixmap style;
+    };
+    QAction* CreerAction(const QString& texte, const QString& hint, Icone icone, const QKeySequence& raccourci,
+                         void (TFrmOmbel::*gestionnaire)());
+    void OrdonnerTabulation();
 
     // Handlers
     void PremierExecute();
@@ -127,6 +140,7 @@ private:
     QWidget* ScrollBox_ = nullptr;
     QPushButton* BtOK_ = nullptr;
     QPushButton* BtAnnuler_ = nullptr;
+    QList<QWidget*> BoutonsBarre_;
     ombel::MenuListe* PopupMenu_ = nullptr;
     Actions Actions_{};
 };

@@ -9,8 +9,10 @@
 #include "dom/document.h"
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
+#include "engine/rangee.h"
 #include "engine/volet.h"
 
+#include <QAccessible>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QLabel>
@@ -54,6 +56,10 @@ QString decrire(const QWidget* rangee)
     QList<QLabel*> libelles;
     int autres = 0;
     for (QWidget* enfant : enfants) {
+        if (auto* lien = qobject_cast<LibelleLien*>(enfant)) {
+            const bool gras = lien->font().underline() && lien->font().bold();
+            return enfants.size() == 1 && gras ? QStringLiteral("lien:") + lien->text() : QStringLiteral("?lien");
+        }
         if (auto* libelle = qobject_cast<QLabel*>(enfant))
             libelles.append(libelle);
         else
@@ -92,14 +98,6 @@ QString empilement(QWidget& conteneur)
         descriptions << decrire(rangee);
     }
     return descriptions.join(QStringLiteral(" | "));
-}
-
-QLabel* libelleDeTexte(const QWidget& conteneur, const QString& texte)
-{
-    for (QLabel* libelle : conteneur.findChildren<QLabel*>())
-        if (libelle->text() == texte)
-            return libelle;
-    return nullptr;
 }
 
 // Elements and attributes of a document: how much showing a panel created.
@@ -684,11 +682,35 @@ void TestVolet::clicSurUnLien_data()
 {
     QTest::addColumn<QString>("legende");
     QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("maniere");
 
-    QTest::newRow("lien avant les champs") << "Vers A" << 0;
-    QTest::newRow("lien après un commentaire") << "Vers B" << 1;
-    QTest::newRow("dernier lien") << "Vers C" << 2;
+    QTest::newRow("lien avant les champs") << "Vers A" << 0 << "clic";
+    QTest::newRow("lien après un commentaire") << "Vers B" << 1 << "clic";
+    QTest::newRow("dernier lien") << "Vers C" << 2 << "clic";
+    // The keyboard and screen readers follow a link exactly as a click does.
+    QTest::newRow("touche Entrée") << "Vers B" << 1 << "entree";
+    QTest::newRow("Entrée du pavé numérique") << "Vers B" << 1 << "pave";
+    QTest::newRow("barre d'espace") << "Vers C" << 2 << "espace";
+    QTest::newRow("action « press » d'un lecteur d'écran") << "Vers A" << 0 << "press";
 }
+
+namespace {
+void suivreLien(QWidget* lien, const QString& maniere)
+{
+    if (maniere == QLatin1String("clic"))
+        return QTest::mouseClick(lien, Qt::LeftButton);
+    if (maniere == QLatin1String("entree"))
+        return QTest::keyClick(lien, Qt::Key_Return);
+    if (maniere == QLatin1String("pave"))
+        return QTest::keyClick(lien, Qt::Key_Enter, Qt::KeypadModifier);
+    if (maniere == QLatin1String("espace"))
+        return QTest::keyClick(lien, Qt::Key_Space);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lien);
+    QVERIFY(accessible && accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+}  // namespace
 
 // A left click on a link label writes the record first, then asks for the
 // link by its position among the LINK elements.
@@ -696,6 +718,7 @@ void TestVolet::clicSurUnLien()
 {
     QFETCH(QString, legende);
     QFETCH(int, position);
+    QFETCH(QString, maniere);
 
     Messages boites;
     HoteEspion hote("<base><fiche nom=\"Dupont\"/></base>",
@@ -711,7 +734,10 @@ void TestVolet::clicSurUnLien()
     hote.conteneur.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hote.conteneur));
 
-    QLabel* lien = libelleDeTexte(hote.conteneur, legende);
+    LibelleLien* lien = nullptr;
+    for (LibelleLien* l : hote.conteneur.findChildren<LibelleLien*>())
+        if (l->text() == legende)
+            lien = l;
     QVERIFY(lien);
     QVERIFY(lien->font().bold());
     QVERIFY(lien->font().underline());
@@ -726,11 +752,15 @@ void TestVolet::clicSurUnLien()
     // Other buttons do nothing.
     QTest::mouseClick(lien, Qt::RightButton);
     QTest::mouseClick(lien, Qt::MiddleButton);
+    // Nor do other keys, nor Enter with a modifier.
+    QTest::keyClick(lien, Qt::Key_A);
+    QTest::keyClick(lien, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(hote.liensDemandes.isEmpty());
     QCOMPARE(hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/fiche/@nom")).text(), QStringLiteral("Dupont"));
 
-    QTest::mouseClick(lien, Qt::LeftButton);
-    QCOMPARE(hote.liensDemandes, QList<int>{position});
+    suivreLien(lien, maniere);
+    // The "press" action clicks the way Qt animates a button: a moment later.
+    QTRY_COMPARE(hote.liensDemandes, QList<int>{position});
     QCOMPARE(hote.valeursAuLien, QStringList{QStringLiteral("Durand")});
     QVERIFY(boites.liste.isEmpty());
 }
