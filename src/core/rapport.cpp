@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include <cstdio>
 
 namespace ombel {
 
@@ -36,6 +39,13 @@ void afficherErreur(const QString& texte)
         return;
     }
     afficherBoite(QMessageBox::Critical, texte);
+}
+
+void journaliser(const QString& texte)
+{
+    const QString ligne = QString(texte).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    std::fputs(QStringLiteral("ombel : %1\n").arg(ligne).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }
 
 void remplacerAfficheurErreur(AfficheurErreur afficheur)

@@ -20,6 +20,11 @@ inline const QString kTitreApplication = QStringLiteral("OMBEL");
 // Shows an error box (caption "OMBEL", error icon, one OK button), modal.
 void afficherErreur(const QString& texte);
 
+// Writes the message on standard error, on one line: what a box shows at
+// start-up is also there for whoever started the program from a terminal or
+// reads the session's log.
+void journaliser(const QString& texte);
+
 // Replaces the box by another sink; an empty function restores the box.
 using AfficheurErreur = std::function<void(const QString&)>;
 void remplacerAfficheurErreur(AfficheurErreur afficheur);

@@ -45,7 +45,9 @@ void TFrmOmbel::Demarrer()
     } catch (const Abandon&) {
         DemanderFin();
     } catch (...) {
-        afficherErreur(messageException(std::current_exception()) + u'.');
+        const QString message = messageException(std::current_exception()) + u'.';
+        journaliser(message);
+        afficherErreur(message);
         DemanderFin();
     }
 }

@@ -16,7 +16,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace ombel;
 using ombel::test::ecrire;
@@ -25,6 +28,34 @@ using ombel::test::DossierCourant;
 
 namespace {
 
+// What the process writes on its standard error while it lives.
+class SortieErreur {
+public:
+    SortieErreur() : avant_(dup(STDERR_FILENO))
+    {
+        if (!fichier_.open() || dup2(fichier_.handle(), STDERR_FILENO) < 0)
+            qFatal("cannot redirect standard error");
+    }
+    ~SortieErreur() { retablir(); }
+    QString texte()
+    {
+        retablir();
+        fichier_.seek(0);
+        return QString::fromLocal8Bit(fichier_.readAll());
+    }
+
+private:
+    void retablir()
+    {
+        if (avant_ >= 0) {
+            dup2(avant_, STDERR_FILENO);
+            close(avant_);
+            avant_ = -1;
+        }
+    }
+    QTemporaryFile fichier_;
+    int avant_;
+};
 
 // A main window started with `arguments`, the error boxes collected.
 class Lancement {
@@ -264,11 +295,15 @@ void TestDemarrage::erreurDeLecture()
         ecrire(depart, QStringLiteral("sub/ui.xml"), interface);
     DossierCourant courant(depart);
 
+    SortieErreur sortieErreur;
     Lancement lancement(arguments);
     QVERIFY(lancement.demarrer());
 
     QCOMPARE(lancement.messages.liste.size(), 1);
     const QString message = lancement.messages.liste[0];
+    // The box's message is also on standard error, on one line.
+    const QString ligne = QString(message).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    QVERIFY2(sortieErreur.texte().contains(QStringLiteral("ombel : %1\n").arg(ligne)), qPrintable(ligne));
     const QRegularExpression forme(QStringLiteral("^Parse error ([0-9A-F]+) at %1:(\\d+): (.+)\\.$")
                                        .arg(QRegularExpression::escape(nomAttendu)),
                                    QRegularExpression::DotMatchesEverythingOption);
