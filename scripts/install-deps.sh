@@ -3,12 +3,14 @@
 # asking. Does nothing when they are all there.
 # xml-core and docbook-xml give the system XML catalog and a real DTD in it,
 # which the loading tests resolve through; clang and its runtime build the
-# fuzz targets.
+# fuzz targets; desktop-file-utils checks the desktop entry, dpkg-dev gives
+# CPack the dpkg-shlibdeps that works out the package's dependencies.
 set -euo pipefail
 
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libxml2-dev zlib1g-dev libbenchmark-dev
          qt6-translations-l10n fonts-dejavu-core
-         xml-core docbook-xml clang libclang-rt-14-dev)
+         xml-core docbook-xml clang libclang-rt-14-dev
+         desktop-file-utils dpkg-dev)
 
 manquants=()
 for p in "${paquets[@]}"; do
