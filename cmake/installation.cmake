@@ -1,16 +1,13 @@
 # What `cmake --install` puts under the prefix, and the Debian package made
 # from it by CPack.
 
-# Debian's documentation folder is named after the package, in lower case.
-set(OMBEL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ombel)
-
 install(TARGETS ombel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/ombel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/ombel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/ombel-64.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
         RENAME ombel.png)
-install(FILES README.md DESTINATION ${OMBEL_DOCDIR})
-install(DIRECTORY examples/ DESTINATION ${OMBEL_DOCDIR}/examples)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ombel)

@@ -12,7 +12,7 @@ echec() { echo "installation : $*" >&2; exit 1; }
 
 DESTDIR="$scene/racine" cmake --install "$build" --prefix /usr >/dev/null
 usr="$scene/racine/usr"
-for f in bin/ombel share/applications/ombel.desktop share/icons/hicolor/scalable/apps/ombel.svg \
+for f in bin/ombel bin/ombel-verifier share/applications/ombel.desktop share/icons/hicolor/scalable/apps/ombel.svg \
          share/icons/hicolor/64x64/apps/ombel.png share/doc/ombel/README.md \
          share/doc/ombel/examples/carnet.xml share/doc/ombel/examples/carnet-ui.xml; do
     [ -f "$usr/$f" ] || echec "$f manque"

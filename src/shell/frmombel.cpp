@@ -163,11 +163,8 @@ QWidget* TFrmOmbel::CreerPanel2()
     XPActionToolBar->addAction(Actions_.Home);
     XPActionToolBar->addAction(Actions_.VoletPrecedent);
     for (QAction* a : {Actions_.Premier, Actions_.Precedent, Actions_.Suivant, Actions_.Dernier})
-        if (QWidget* bouton = XPActionToolBar->widgetForAction(a)) {
+        if (QWidget* bouton = XPActionToolBar->widgetForAction(a))
             static_cast<QToolButton*>(bouton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            // Screen readers have no picture to read: they say the hint.
-            bouton->setAccessibleName(a->toolTip().section(QLatin1String(" ("), 0, 0));
-        }
 
     QToolBar* ActionToolBarNav = BarreActions(panel2);
     for (QAction* a : {Actions_.Valider, Actions_.Annuler, Actions_.Ajouter, Actions_.Supprimer, Actions_.Enregistrer})
@@ -199,6 +196,10 @@ QAction* TFrmOmbel::CreerAction(const QString& texte, const QString& hint, Icone
 {
     const QIcon image = QIcon::fromTheme(QLatin1String(icone.theme), style()->standardIcon(icone.style));
     auto* action = new QAction(image, texte, this);
+    // A button that shows only its picture is named by its hint for screen
+    // readers: the text of a picture-only button is never drawn.
+    if (texte.trimmed().isEmpty())
+        action->setIconText(hint);
     action->setShortcut(raccourci);
     QString bulle = hint.isEmpty() ? QString(texte).remove(u'&') : hint;
     if (!raccourci.isEmpty())
