@@ -84,8 +84,10 @@ dom::DocumentPtr TFrmOmbel::ChargerDocument(const QString& fichier)
         document = dom::charger(fichier, suivi.progression(), &avertissements);
     }
     // Once the progress is gone, not over it.
-    for (const QString& avertissement : avertissements)
+    for (const QString& avertissement : avertissements) {
+        journaliser(avertissement);
         afficherAvertissement(avertissement);
+    }
     return document;
 }
 
