@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ombel;
@@ -27,6 +28,13 @@ const QByteArray kRecords = "<mime-type type=\"text/plain\"><comment>Texte</comm
                             "<alias>text/x-plain</alias></mime-type>"
                             "<mime-type type=\"image/png\"><comment>Image</comment><glob pattern=\"*.png\"/>"
                             "</mime-type>";
+
+// The records are written on one line, and a save keeps a document's layout:
+// the expected text is the indented one below, put back on one line.
+QByteArray surUneLigne(const QByteArray& texte)
+{
+    return QString::fromUtf8(texte).remove(QRegularExpression(QStringLiteral("\\n *"))).toUtf8();
+}
 
 QByteArray prefixer(QByteArray texte, const QByteArray& prefixe)
 {
@@ -116,7 +124,7 @@ void TestEspacesVolet::edition_data()
 
     QTest::newRow("racine xmlns") << entete + "<mime-info xmlns=\"" + kMime + "\">" + kRecords + "</mime-info>\n"
                                   << interfaceMime("")
-                                  << entete + "<mime-info xmlns=\"" + kMime + "\">\n  " + apres + "</mime-info>\n";
+                                  << entete + "<mime-info xmlns=\"" + kMime + "\">" + surUneLigne(apres) + "</mime-info>\n";
     const QByteArray dtd = "<!DOCTYPE mime-info [\n<!ELEMENT mime-info ANY>\n<!ATTLIST mime-info xmlns CDATA #FIXED \""
                            + kMime
                            + "\">\n<!ELEMENT mime-type ANY>\n<!ATTLIST mime-type type CDATA #REQUIRED>\n"
@@ -124,15 +132,15 @@ void TestEspacesVolet::edition_data()
                              "<!ELEMENT alias ANY>\n<!ELEMENT acronym ANY>\n]>\n";
     // The declaration the DTD fixes is written out on the root, as libxml2 always did.
     QTest::newRow("DTD") << entete + dtd + "<mime-info>" + kRecords + "</mime-info>\n" << interfaceMime("")
-                         << entete + dtd + "<mime-info xmlns=\"" + kMime + "\">\n  " + apres + "</mime-info>\n";
+                         << entete + dtd + "<mime-info xmlns=\"" + kMime + "\">" + surUneLigne(apres) + "</mime-info>\n";
     QTest::newRow("préfixes déclarés") << entete + "<t:mime-info xmlns:t=\"" + kMime + "\">" + prefixer(kRecords, "t")
                                                  + "</t:mime-info>\n"
                                        << interfaceMime("m:", " xmlns:m=\"" + kMime + "\"")
-                                       << entete + "<t:mime-info xmlns:t=\"" + kMime + "\">\n  "
-                                              + prefixer(apres, "t")
+                                       << entete + "<t:mime-info xmlns:t=\"" + kMime + "\">"
+                                              + prefixer(surUneLigne(apres), "t")
                                               + "</t:mime-info>\n";
     QTest::newRow("sans espace") << entete + "<mime-info>" + kRecords + "</mime-info>\n" << interfaceMime("")
-                                 << entete + "<mime-info>\n  " + apres + "</mime-info>\n";
+                                 << entete + "<mime-info>" + surUneLigne(apres) + "</mime-info>\n";
 }
 
 void TestEspacesVolet::edition()

@@ -369,7 +369,9 @@ void TestDemarrage::pointFinalToujoursAjoute()
 {
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
-    const QString donnees = ecrire(dossier.path(), QStringLiteral("data.xml"), "<?ombel ui.xml");
+    // libxml2's reason ends with the element's name, and a name may end in ".".
+    const QString donnees = ecrire(dossier.path(), QStringLiteral("data.xml"),
+                                   "<?xml version=\"1.0\"?>\n<!DOCTYPE a. [<!ELEMENT a. ANY><!ELEMENT a. ANY>]>\n<a./>\n");
     QString raison;
     try {
         dom::charger(donnees);
