@@ -36,6 +36,24 @@ QStringList contenuDu(const QString& dossier)
     return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The temporary file is written without a name and named only once complete,
+// just before the rename: a kill between those two calls (a few microseconds)
+// leaves a complete copy of the new document beside the file. Anything else
+// left behind is a fault. The copy is removed so that each try starts clean.
+bool sansResteIncomplet(const QString& dossier, const QByteArray& nouveau)
+{
+    bool sain = true;
+    for (const QString& nom : contenuDu(dossier)) {
+        if (nom == QLatin1String("donnees.xml"))
+            continue;
+        const QString chemin = dossier + u'/' + nom;
+        sain = sain && nom.startsWith(QLatin1String("donnees.xml.")) && nom.endsWith(QLatin1String(".tmp"))
+               && aides::lire(chemin) == nouveau;
+        QFile::remove(chemin);
+    }
+    return sain;
+}
+
 // Runs `enfant` in a child process and returns what it wrote to its pipe.
 template <class F>
 QByteArray dansUnEnfant(F&& enfant)
@@ -203,7 +221,7 @@ void TestPannes::interrompuParSigkill()
                                                              .arg(lu.size())));
         (lu == ancien ? anciens : nouveaux) += 1;
         QVERIFY(dom::charger(fichier));
-        QCOMPARE(contenuDu(dossier.path()), QStringList{QStringLiteral("donnees.xml")});
+        QVERIFY2(sansResteIncomplet(dossier.path(), nouveau), qPrintable(contenuDu(dossier.path()).join(u' ')));
     }
     qInfo("30 saves killed: %d left the old file, %d the new one (a save took %lld ms)", anciens, nouveaux,
           dureeSauvegarde);
