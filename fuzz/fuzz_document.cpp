@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* octets, size_t taille)
     }
     try {
         QStringList avertissements;
-        const dom::DocumentPtr document = dom::charger(fichier, &avertissements);
+        const dom::DocumentPtr document = dom::charger(fichier, {}, &avertissements);
         try {
             ombel::LireDeclaration(*document, fichier);
         } catch (const ombel::Erreur&) {
