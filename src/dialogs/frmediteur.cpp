@@ -48,6 +48,9 @@ TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new
 
     Memo_->setFrameShape(QFrame::NoFrame);
     Memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab leaves the text for the buttons, as in every dialog; otherwise the
+    // keyboard alone could never reach OK (Enter adds a line here).
+    Memo_->setTabChangesFocus(true);
     Memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(Memo_, &QPlainTextEdit::selectionChanged, this, &TFrmEditeur::mettreAJourActions);

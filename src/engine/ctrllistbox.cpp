@@ -5,6 +5,7 @@
 #include "engine/menuliste.h"
 #include "engine/volet.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace ombel {
 
@@ -163,6 +165,17 @@ void ListeEntrees::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClic();
 }
 
+// A menu asked for with the keyboard reaches the list itself, a right click
+// reaches its viewport: only the first passes here.
+bool ListeEntrees::event(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu)
+        menuAuClavier_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+    return QListWidget::event(event);
+}
+
+bool ListeEntrees::MenuDemandeAuClavier() { return std::exchange(menuAuClavier_, false); }
+
 void ListeEntrees::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
@@ -189,7 +202,7 @@ void TCtrlListBox::Brancher()
 void TCtrlListBox::OuvrirMenu(const QPoint& position)
 {
     if (auto* menu = qobject_cast<MenuListe*>(FVolet.Hote().MenuListe()))
-        menu->ouvrirPour(this, FControle->viewport()->mapToGlobal(position));
+        menu->ouvrirPour(this, FControle->viewport()->mapToGlobal(position), FControle->MenuDemandeAuClavier());
 }
 
 QWidget* TCtrlListBox::Controle() const { return FControle.data(); }

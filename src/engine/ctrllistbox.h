@@ -22,6 +22,9 @@ public:
     int HauteurLigne(int index) const;
     // The selected line, or -1.
     int LigneSelectionnee() const;
+    // Whether the menu now asked for was asked with the keyboard (the Menu
+    // key, Shift+F10); reading it clears it.
+    bool MenuDemandeAuClavier();
 
 signals:
     void doubleClic();
@@ -30,6 +33,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool menuAuClavier_ = false;
 };
 
 class TCtrlListBox : public TCtrlUI {

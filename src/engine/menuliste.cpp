@@ -36,10 +36,12 @@ QAction* MenuListe::ajouterCommande(const QString& texte, void (TCtrlListBox::*c
 
 TCtrlListBox* MenuListe::source() const { return source_.data(); }
 
-void MenuListe::ouvrirPour(TCtrlListBox* liste, const QPoint& position)
+void MenuListe::ouvrirPour(TCtrlListBox* liste, const QPoint& position, bool parClavier)
 {
     source_ = liste;
     popup(position);
+    if (parClavier)
+        setActiveAction(defaultAction());
 }
 
 }  // namespace ombel

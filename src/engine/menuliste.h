@@ -15,8 +15,10 @@ class MenuListe : public QMenu {
 public:
     explicit MenuListe(QWidget* parent = nullptr);
 
-    // Shows the menu at `position` (global) for this list field.
-    void ouvrirPour(TCtrlListBox* liste, const QPoint& position);
+    // Shows the menu at `position` (global) for this list field. Opened from
+    // the keyboard, its default command is already highlighted, so Enter runs
+    // it as a click on it would.
+    void ouvrirPour(TCtrlListBox* liste, const QPoint& position, bool parClavier = false);
     TCtrlListBox* source() const;
 
     QAction* LbModifier;

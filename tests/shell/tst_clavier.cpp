@@ -6,6 +6,8 @@
 
 #include "engine/ctrlui.h"
 #include "engine/volet.h"
+#include "dialogs/frmediteur.h"
+#include "engine/menuliste.h"
 #include "shell/frmombel.h"
 
 #include <QAccessible>
@@ -24,6 +26,7 @@
 using namespace ombel;
 using ombel::test::ecrire;
 using ombel::test::Messages;
+using ombel::test::quandDialogue;
 
 namespace {
 
@@ -119,6 +122,7 @@ private slots:
     void raccourcisInactifs();
     void enregistrerAuClavier();
     void touchesGardeesParLesChamps();
+    void listeAuClavier();
 };
 
 void TestClavier::nomsDesChamps_data()
@@ -342,6 +346,51 @@ void TestClavier::touchesGardeesParLesChamps()
     QCOMPARE(f.messages.liste.size(), 1);
     QVERIFY2(f.messages.liste.front().contains(QStringLiteral("volet d'attributs")),
              qPrintable(f.messages.liste.front()));
+}
+
+// A list entry changed without the mouse: the Menu key opens the list's menu
+// with Modifier highlighted, Enter opens the editor, Tab leaves its text for
+// OK and Space on it puts the text back into the list.
+void TestClavier::listeAuClavier()
+{
+    Fenetre f;
+    QVERIFY(f.demarrer());
+    auto* liste = qobject_cast<QListWidget*>(f.controle(4));
+    liste->setFocus();
+    liste->setCurrentRow(1);
+    const QPoint centre = liste->visualItemRect(liste->currentItem()).center();
+    QContextMenuEvent touchesMenu(QContextMenuEvent::Keyboard, centre, liste->mapToGlobal(centre));
+    QApplication::sendEvent(liste, &touchesMenu);
+    QTRY_VERIFY(qobject_cast<MenuListe*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<MenuListe*>(QApplication::activePopupWidget());
+    QCOMPARE(menu->activeAction(), menu->LbModifier);
+
+    QStringList focusVus;
+    bool dialogueVu = false;
+    quandDialogue([&](QDialog* d) {
+        auto* editeur = qobject_cast<TFrmEditeur*>(d);
+        if (!editeur) {
+            d->reject();
+            return;
+        }
+        dialogueVu = true;
+        QTest::keyClick(editeur->Memo(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editeur->Memo(), QStringLiteral(" poste 12"));
+        for (int i = 0; i < 4 && QApplication::focusWidget() != editeur->BtOK(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* bouton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            focusVus << (bouton ? bouton->text() : QStringLiteral("?"));
+        }
+        if (QApplication::focusWidget() == editeur->BtOK())
+            QTest::keyClick(editeur->BtOK(), Qt::Key_Space);
+        else
+            d->reject();
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(dialogueVu);
+    QCOMPARE(focusVus, QStringList{"OK"});
+    QTRY_COMPARE(liste->item(1)->text(), QStringLiteral("02 poste 12"));
+    QCOMPARE(liste->item(0)->text(), QStringLiteral("01"));
 }
 
 QTEST_MAIN(TestClavier)
