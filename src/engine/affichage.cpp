@@ -161,10 +161,12 @@ QList<QWidget*> TVolet::ChaineTabulation() const
     return chaine;
 }
 
+// The chain also holds the radio items Tab passes over; the focus goes to the
+// group's stop, its chosen item.
 void TVolet::FocaliserPremier() const
 {
     for (QWidget* arret : ChaineTabulation())
-        if (arret->isEnabled()) {
+        if (arret->isEnabled() && (arret->focusPolicy() & Qt::TabFocus)) {
             arret->setFocus(Qt::OtherFocusReason);
             return;
         }

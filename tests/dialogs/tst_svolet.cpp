@@ -8,6 +8,7 @@
 #include "dialogs/frmsvolet.h"
 #include "engine/ctrllistbox.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -115,6 +116,8 @@ private slots:
     void sousVoletImbrique();
     void taillePlaceEtBoutons();
     void entreeValide();
+    void clavierSeul_data();
+    void clavierSeul();
     void fermeture_data();
     void fermeture();
     void erreurALAffichage();
@@ -368,6 +371,66 @@ void TestSousVolet::entreeValide()
     QVERIFY(!vu.visibleApresTouche);
     QCOMPARE(types(*hote.DocDonnees(), QStringLiteral("/carnet/contact/tel/@type")),
              QStringList({"bureau", "t12", "t21", "t22"}));
+    QCOMPARE(messages.liste, QStringList());
+}
+
+// Without the mouse: the first field has the focus once the dialog is up, Tab
+// goes through OK and Annuler back to it, the arrows choose a radio item, and
+// Space on OK writes.
+void TestSousVolet::clavierSeul_data()
+{
+    QTest::addColumn<QByteArray>("champ");
+    QTest::addColumn<QStringList>("parcours");
+    QTest::addColumn<QString>("ecrit");
+    QTest::newRow("ligne") << QByteArray("<EDIT node=\"@type\" label=\"Type\"/>")
+                           << QStringList{"Type", "OK", "Annuler", "Type", "Type"} << "t12";
+    // The stop is the chosen item, not the first one.
+    QTest::newRow("groupe radio") << QByteArray("<RADIOGROUP node=\"@type\" caption=\"Type\" items=\"t11|t12\"/>")
+                                  << QStringList{"t12", "OK", "Annuler", "t12", "t11"} << "t11";
+}
+
+void TestSousVolet::clavierSeul()
+{
+    QFETCH(QByteArray, champ);
+    QFETCH(QStringList, parcours);
+    QFETCH(QString, ecrit);
+    Messages messages;
+    Hote hote(kCarnet, "<OMBEL><PANEL name=\"default\" title=\"Carnet\" nodes=\"carnet/contact\">"
+                       "<EDIT node=\"nom\" label=\"Nom\"/><LISTBOX node=\"tel\" label=\"Téléphones\" subpanel=\"numero\"/>"
+                       "</PANEL><PANEL name=\"numero\" title=\"Numéro\" nodes=\"x\">" +
+                           champ + "</PANEL></OMBEL>");
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 1);
+    QVERIFY(liste);
+    widgetDe(liste)->setCurrentRow(1);
+
+    QStringList vus;
+    quandDialogue([&](QDialog* d) {
+        auto* dialogue = qobject_cast<TFrmSVolet*>(d);
+        if (!dialogue || !QTest::qWaitForWindowActive(d)) {
+            d->reject();
+            return;
+        }
+        auto nommer = [](QWidget* w) {
+            if (auto* bouton = qobject_cast<QAbstractButton*>(w))
+                return bouton->text();
+            return qobject_cast<QLineEdit*>(w) ? QStringLiteral("Type") : QStringLiteral("?");
+        };
+        vus << nommer(QApplication::focusWidget());
+        for (int i = 0; i < 3 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            vus << nommer(QApplication::focusWidget());
+        }
+        // The arrows choose in a radio group (and do nothing in a line).
+        if (QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        vus << nommer(QApplication::focusWidget());
+        QTest::keyClick(dialogue->BtOK(), Qt::Key_Space);
+    });
+    attributs(hote, liste);
+
+    QCOMPARE(vus, parcours);
+    QCOMPARE(types(*hote.DocDonnees(), QStringLiteral("/carnet/contact[1]/tel[2]/@type")), QStringList{ecrit});
     QCOMPARE(messages.liste, QStringList());
 }
 

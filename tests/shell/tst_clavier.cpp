@@ -369,7 +369,7 @@ void TestClavier::listeAuClavier()
     bool dialogueVu = false;
     quandDialogue([&](QDialog* d) {
         auto* editeur = qobject_cast<TFrmEditeur*>(d);
-        if (!editeur) {
+        if (!editeur || !QTest::qWaitForWindowActive(d)) {
             d->reject();
             return;
         }
