@@ -5,6 +5,7 @@
 #include "engine/menuliste.h"
 #include "engine/volet.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -57,9 +58,23 @@ public:
         peintre->setFont(option.font);
         peintre->drawText(option.rect, kDrapeauxTexte, TexteVisible(option, index.data().toString()));
         peintre->restore();
+        DessinerFocus(peintre, option, choisie);
     }
 
 private:
+    // Where the keyboard is in the list, drawn as the style draws it (after a
+    // Tab, not after a click): arrows and Space start from that line.
+    static void DessinerFocus(QPainter* peintre, const QStyleOptionViewItem& option, bool choisie)
+    {
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        QStyleOptionFocusRect cadre;
+        cadre.QStyleOption::operator=(option);
+        cadre.backgroundColor = choisie ? option.palette.highlight().color() : option.palette.base().color();
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, peintre, option.widget);
+    }
+
     static int LignesEstimees(const QFontMetrics& mesures, qsizetype caracteres, int largeur)
     {
         const qint64 parLigne = std::max<qint64>(1, largeur / std::max(1, mesures.averageCharWidth()));

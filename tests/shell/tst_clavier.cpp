@@ -123,6 +123,7 @@ private slots:
     void enregistrerAuClavier();
     void touchesGardeesParLesChamps();
     void listeAuClavier();
+    void ligneCouranteVisible();
 };
 
 void TestClavier::nomsDesChamps_data()
@@ -391,6 +392,26 @@ void TestClavier::listeAuClavier()
     QCOMPARE(focusVus, QStringList{"OK"});
     QTRY_COMPARE(liste->item(1)->text(), QStringLiteral("02 poste 12"));
     QCOMPARE(liste->item(0)->text(), QStringLiteral("01"));
+}
+
+// Reached by Tab, the list shows which line the arrows and Space start from,
+// even before any line is chosen.
+void TestClavier::ligneCouranteVisible()
+{
+    Fenetre f;
+    QVERIFY(f.demarrer());
+    auto* liste = qobject_cast<QListWidget*>(f.controle(4));
+    for (int i = 0; i < 12 && QApplication::focusWidget() != liste; ++i)
+        f.touche(QKeyCombination(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), liste);
+    QCOMPARE(liste->currentRow(), 0);
+    QVERIFY(liste->selectedItems().isEmpty());
+    const QRect ligne = liste->visualItemRect(liste->item(0));
+    const QImage avecFocus = liste->viewport()->grab(ligne).toImage();
+    f.touche(QKeyCombination(Qt::Key_Tab));
+    QVERIFY(QApplication::focusWidget() != liste);
+    const QImage sansFocus = liste->viewport()->grab(ligne).toImage();
+    QVERIFY(avecFocus != sansFocus);
 }
 
 QTEST_MAIN(TestClavier)
