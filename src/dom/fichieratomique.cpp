@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +21,30 @@ namespace {
 
 constexpr qsizetype kTailleTampon = 1 << 16;
 
+// "carnet.xml.ombel-1x2y3z.tmp": the mark tells our temporary files from any
+// file of the user's.
+constexpr char kMarque[] = ".ombel-";
+constexpr char kSuffixe[] = ".tmp";
+
 QByteArray nomTemporaire(const QByteArray& cible)
 {
-    return cible + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    return cible + kMarque + QByteArray::number(QRandomGenerator::global()->generate(), 36) + kSuffixe;
+}
+
+bool estBase36(QByteArrayView texte)
+{
+    return !texte.isEmpty()
+           && std::all_of(texte.begin(), texte.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Whether `nom`, in the target's folder, is one of our temporary files for
+// the target `base`.
+bool estNotreTemporaire(QByteArrayView nom, QByteArrayView base)
+{
+    const qsizetype debut = base.size() + qsizetype(sizeof kMarque) - 1;
+    const qsizetype fin = nom.size() - qsizetype(sizeof kSuffixe) + 1;
+    return fin > debut && nom.startsWith(base) && nom.sliced(base.size()).startsWith(kMarque)
+           && nom.endsWith(kSuffixe) && estBase36(nom.sliced(debut, fin - debut));
 }
 
 // 0666: the umask then gives a new file the permissions any other program
@@ -83,6 +106,29 @@ QByteArray dossierDe(const QByteArray& fichier)
 {
     const qsizetype barre = fichier.lastIndexOf('/');
     return barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : fichier.left(barre);
+}
+
+QByteArray baseDe(const QByteArray& fichier) { return fichier.mid(fichier.lastIndexOf('/') + 1); }
+
+// A save killed between naming its finished temporary file and the rename
+// leaves that complete copy behind; the next save of the same file removes
+// it. Only our own regular files are touched.
+void effacerRestes(const QByteArray& cible)
+{
+    const QByteArray dossier = dossierDe(cible);
+    const QByteArray base = baseDe(cible);
+    DIR* flux = ::opendir(dossier.constData());
+    if (!flux)
+        return;
+    const int fdDossier = ::dirfd(flux);
+    while (const dirent* entree = ::readdir(flux)) {
+        struct stat etat;
+        if (estNotreTemporaire(QByteArrayView(entree->d_name), base)
+            && ::fstatat(fdDossier, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(etat.st_mode)
+            && etat.st_uid == ::geteuid())
+            (void)::unlinkat(fdDossier, entree->d_name, 0);
+    }
+    ::closedir(flux);
 }
 
 }  // namespace
@@ -176,6 +222,7 @@ bool FichierAtomique::valider()
     const bool synchronise = ::fsync(dossier) == 0 || errno == EINVAL;
     const int erreur = errno;
     ::close(dossier);
+    effacerRestes(cible_);
     return synchronise || echec(erreur);
 }
 

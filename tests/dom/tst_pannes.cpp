@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +40,8 @@ QStringList contenuDu(const QString& dossier)
 // The temporary file is written without a name and named only once complete,
 // just before the rename: a kill between those two calls (a few microseconds)
 // leaves a complete copy of the new document beside the file. Anything else
-// left behind is a fault. The copy is removed so that each try starts clean.
+// left behind is a fault. The next save removes such a copy (restesEffaces);
+// here it is removed so that each try starts clean.
 bool sansResteIncomplet(const QString& dossier, const QByteArray& nouveau)
 {
     bool sain = true;
@@ -47,7 +49,7 @@ bool sansResteIncomplet(const QString& dossier, const QByteArray& nouveau)
         if (nom == QLatin1String("donnees.xml"))
             continue;
         const QString chemin = dossier + u'/' + nom;
-        sain = sain && nom.startsWith(QLatin1String("donnees.xml.")) && nom.endsWith(QLatin1String(".tmp"))
+        sain = sain && nom.startsWith(QLatin1String("donnees.xml.ombel-")) && nom.endsWith(QLatin1String(".tmp"))
                && aides::lire(chemin) == nouveau;
         QFile::remove(chemin);
     }
@@ -119,6 +121,8 @@ private slots:
     void ecritureQuiEchoue_data();
     void ecritureQuiEchoue();
     void interrompuParSigkill();
+    void restesEffaces_data();
+    void restesEffaces();
 };
 
 void TestPannes::ecritureQuiEchoue_data()
@@ -225,6 +229,45 @@ void TestPannes::interrompuParSigkill()
     }
     qInfo("30 saves killed: %d left the old file, %d the new one (a save took %lld ms)", anciens, nouveaux,
           dureeSauvegarde);
+}
+
+// What a killed save may leave beside the file is removed by the next save;
+// nothing else is, even when its name comes close.
+void TestPannes::restesEffaces_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("lien");
+    QTest::addColumn<bool>("efface");
+
+    QTest::newRow("reste d'une sauvegarde") << "donnees.xml.ombel-1x2yz.tmp" << false << true;
+    QTest::newRow("fichier de l'utilisateur") << "donnees.xml.old.tmp" << false << false;
+    QTest::newRow("marque sans numéro") << "donnees.xml.ombel-.tmp" << false << false;
+    QTest::newRow("numéro hors base 36") << "donnees.xml.ombel-1X.tmp" << false << false;
+    QTest::newRow("autre document") << "autre.xml.ombel-1x.tmp" << false << false;
+    QTest::newRow("nom prolongé") << "donnees.xml.ombel-1x.tmp.bak" << false << false;
+    QTest::newRow("lien symbolique") << "donnees.xml.ombel-1x.tmp" << true << false;
+}
+
+void TestPannes::restesEffaces()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, lien);
+    QFETCH(bool, efface);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("donnees.xml"));
+    const QString voisin = dossier.filePath(nom);
+    const QString cibleDuLien = dossier.filePath(QStringLiteral("cible"));
+    QVERIFY(aides::ecrire(fichier, "<a/>\n"));
+    QVERIFY(aides::ecrire(cibleDuLien, "garde"));
+    QVERIFY(lien ? QFile::link(cibleDuLien, voisin) : aides::ecrire(voisin, "<a/>\n"));
+
+    dom::charger(fichier)->enregistrer(fichier);
+
+    QCOMPARE(QFileInfo::exists(voisin) || QFileInfo(voisin).isSymLink(), !efface);
+    QCOMPARE(aides::lire(cibleDuLien), QByteArray("garde"));
+    QCOMPARE(aides::lire(fichier), QByteArray("<a/>\n"));
 }
 
 QTEST_GUILESS_MAIN(TestPannes)
