@@ -57,4 +57,22 @@ printf '<d/>\n' >"$scene/-platform"
 premiere_erreur -platform | grep -q '"-platform"' || echec "le fichier « -platform » n'a pas atteint Ombel"
 premiere_erreur -- --style=x.xml | grep -q ' at --style=x.xml:' || echec "« -- --style=x.xml » n'a pas atteint Ombel"
 premiere_erreur -- --help | grep -q ' at --help:' || echec "« -- --help » n'a pas atteint Ombel"
+# The Debian package made by CPack: the program and its desktop entry in it,
+# dependencies worked out by dpkg-shlibdeps, and the packaged program runs.
+(cd "$scene" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scene/paquet" >"$scene/cpack.log" 2>&1) \
+    || { cat "$scene/cpack.log" >&2; echec "cpack n'a pas fait le paquet"; }
+paquet=$(ls "$scene"/paquet/ombel_*.deb 2>/dev/null | head -n1)
+[ -n "$paquet" ] || echec "pas de paquet ombel_*.deb"
+dependances=$(dpkg-deb -f "$paquet" Depends)
+for d in libqt6widgets6 libxml2 libc6; do
+    grep -q "\b$d\b" <<<"$dependances" || echec "le paquet ne dépend pas de $d ($dependances)"
+done
+contenu=$(dpkg-deb -c "$paquet")
+for f in ./usr/bin/ombel ./usr/share/applications/ombel.desktop ./usr/share/icons/hicolor/scalable/apps/ombel.svg; do
+    grep -q " $f\$" <<<"$contenu" || echec "le paquet ne contient pas $f"
+done
+dpkg-deb -x "$paquet" "$scene/deballe"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$scene/deballe/usr/bin/ombel" --version)" = "ombel $version" ] \
+    || echec "le programme du paquet ne répond pas à --version"
 echo "installation : correcte"
+
