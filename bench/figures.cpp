@@ -276,37 +276,56 @@ void enregistrement()
                 complet, std::max(0.0, complet - nous));
 }
 
-// Moving onto a record holding `texte`, then off it, in a panel made of one
-// field of that kind.
-void texteLong(const char* figure, const QString& volet, const QString& texte)
+// A bound over a floor: the value may exceed the floor by at most `marge`.
+void ecart(const char* figure, double valeur, double plancher, double marge, const char* unite = "ms")
 {
-    QByteArray donnees = "<base><r><t>court</t></r><r><t>";
-    donnees += texte.toHtmlEscaped().toUtf8();
-    donnees += "</t></r><r><t>court</t></r></base>";
-    HoteBanc hote(dom::chargerTexte(donnees));
+    const double r = plancher > 0 ? valeur / plancher : 0;
+    char cible[32];
+    std::snprintf(cible, sizeof cible, "plancher+%g", marge);
+    std::printf("%-58s %10.3f %-3s plancher %10.3f  ratio %6.3f  cible <= %-6s %s\n", figure, valeur, unite, plancher,
+                r, cible, valeur - plancher <= marge ? "tenu" : "NON TENU");
+}
+
+struct Deplacement {
+    double arrivee, depart;
+};
+
+// Moving onto the second of three records, whose field holds `texte`, then
+// off it, in a panel made of that one field; each time up to the paint of
+// what can be seen. The text is set through the tree: a parse refuses text
+// nodes over 10 MB.
+Deplacement deplacement(const QString& volet, const QString& texte)
+{
+    HoteBanc hote(dom::chargerTexte("<base><r><t>court</t></r><r><t>x</t></r><r><t>court</t></r></base>"));
+    hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/r[2]/t")).setText(texte);
     auto v = hote.afficher(volet);
-    std::vector<double> sur, hors, peinture;
-    // Megabytes of text cost Qt seconds: one run each is enough to see it.
-    const int fois = texte.size() > 1000000 ? 1 : 3;
-    for (int i = 0; i < fois; ++i) {
+    std::vector<double> sur, hors;
+    for (int i = 0; i < 3; ++i) {
         v->Premier();
         peindre(hote.conteneur);
         QElapsedTimer t;
         t.start();
         v->Suivant();
+        peindre(hote.conteneur);
         sur.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
-        peindre(hote.conteneur);
-        peinture.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
         v->Suivant();
+        peindre(hote.conteneur);
         hors.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    return {mediane(sur), mediane(hors)};
+}
+
+// The bound: 100 ms over the same move across a short text.
+void texteLong(const char* figure, const QString& volet, const QString& texte)
+{
+    const Deplacement court = deplacement(volet, QStringLiteral("court"));
+    const Deplacement long_ = deplacement(volet, texte);
     char titre[120];
-    std::snprintf(titre, sizeof titre, "%s : arrivee (peinture %.0f ms a part)", figure, mediane(peinture));
-    borne(titre, mediane(sur), 100, "ms");
+    std::snprintf(titre, sizeof titre, "%s : arrivee", figure);
+    ecart(titre, long_.arrivee, court.arrivee, 100);
     std::snprintf(titre, sizeof titre, "%s : depart", figure);
-    borne(titre, mediane(hors), 100, "ms");
+    ecart(titre, long_.depart, court.depart, 100);
     std::fflush(stdout);
 }
 

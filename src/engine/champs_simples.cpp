@@ -6,8 +6,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace ombel {
 
@@ -37,53 +35,26 @@ void TCtrlEdit::Effacer()
 
 // ---- TCtrlMemo
 
-namespace {
-
-constexpr qsizetype kMotDemesure = 1000;
-
-bool ContientMotDemesure(const QString& texte)
-{
-    qsizetype longueur = 0;
-    for (const QChar c : texte) {
-        longueur = c.isSpace() ? 0 : longueur + 1;
-        if (longueur > kMotDemesure)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void TCtrlMemo::LireNoeud()
 {
     FNoeudLie = ResoudreNoeud(FChemin);
     if (!FControle)
         return;
-    const QString texte = FNoeudLie.text();
-    // Qt looks for a word boundary afresh for every line of a word that has
-    // none, which takes seconds on a long one; such a word is cut anywhere
-    // anyway, so the memo then cuts every line anywhere.
-    FControle->setWordWrapMode(ContientMotDemesure(texte) ? QTextOption::WrapAnywhere
-                                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    FControle->setPlainText(texte);
+    FControle->afficherTexte(FNoeudLie.text());
     Activer(FControle, bool(FNoeudLie));
 }
 
 void TCtrlMemo::EcrireNoeud()
 {
-    if (!FNoeudLie || !FControle)
-        return;
-    // toPlainText() would turn non-breaking spaces into plain ones.
-    QString texte = FControle->document()->toRawText();
-    texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    EcrireSiChange(FNoeudLie, texte);
+    if (FNoeudLie && FControle)
+        EcrireSiChange(FNoeudLie, FControle->texte());
 }
 
 void TCtrlMemo::Effacer()
 {
     FNoeudLie = {};
     if (FControle)
-        FControle->clear();
+        FControle->afficherTexte({});
 }
 
 // ---- TCtrlDate

@@ -3,10 +3,10 @@
 
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
+#include "engine/zonememo.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace ombel {
 
@@ -36,7 +36,7 @@ protected:
     void Effacer() override;
 };
 
-class TCtrlMemo : public TCtrlSimple<QPlainTextEdit> {
+class TCtrlMemo : public TCtrlSimple<ZoneMemo> {
 public:
     using TCtrlSimple::TCtrlSimple;
     void LireNoeud() override;

@@ -6,10 +6,10 @@
 #include "engine/ctrllistbox.h"
 #include "engine/radiogroupe.h"
 #include "engine/rangee.h"
+#include "engine/zonememo.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <array>
 #include <limits>
@@ -54,7 +54,7 @@ std::unique_ptr<TCtrlUI> FabriquerDate(const dom::Node& element, QLabel* libelle
 
 std::unique_ptr<TCtrlUI> FabriquerMemo(const dom::Node& element, QLabel* libelle, Rangee& rangee, TVolet& volet)
 {
-    auto* memo = new QPlainTextEdit(&rangee);
+    auto* memo = new ZoneMemo(&rangee);
     memo->setTabChangesFocus(true);
     Dimensionner(memo, element, memo->fontMetrics().lineSpacing() * 5 + 2 * memo->frameWidth() + 8);
     return std::make_unique<TCtrlMemo>(libelle, memo, volet, element);

@@ -9,6 +9,7 @@
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
 #include "engine/volet.h"
+#include "engine/zonememo.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -65,8 +66,8 @@ QString affiche(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    if (auto* memo = qobject_cast<ZoneMemo*>(w))
+        return memo->texteDuDocument();
     if (auto* date = qobject_cast<QDateEdit*>(w))
         return date->date().toString(QStringLiteral("yyyyMMdd"));
     const int index = choisi(w);
@@ -737,10 +738,9 @@ void TestChamps::valeurLongue()
     QVERIFY(boites.liste.isEmpty());
 }
 
-// A memo over a word too long for any line cuts its lines anywhere (the same
-// lines a word boundary search would give, without its cost); the next
-// record, of ordinary words, is wrapped at word boundaries again. The text
-// goes back unchanged.
+// A memo over a paragraph too long for Qt to lay out at once shows it in
+// several blocks; the text goes back unchanged, and the next record, of a
+// few words, is one block again.
 void TestChamps::memoMotDemesure()
 {
     const QString mot(5000, u'x');
@@ -750,17 +750,22 @@ void TestChamps::memoMotDemesure()
               "<MEMO node=\"t\" caption=\"T\"/></PANEL></OMBEL>");
     hote.conteneur.show();
     TVolet& volet = hote.afficher(QStringLiteral("p"));
-    auto* memo = qobject_cast<QPlainTextEdit*>(controle(volet, 0));
+    auto* memo = qobject_cast<ZoneMemo*>(controle(volet, 0));
     QVERIFY(memo);
-    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    QVERIFY(memo->document()->blockCount() > 1);
     QCOMPARE(affiche(memo), QStringLiteral("a %1 b").arg(mot));
+    const QByteArray avant = hote.DocDonnees()->serialiser();
+    volet.Valider();
+    QCOMPARE(hote.DocDonnees()->serialiser(), avant);
 
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, QStringLiteral("!"));
     volet.Suivant();
-    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(memo->document()->blockCount(), 1);
     QCOMPARE(affiche(memo), QStringLiteral("des mots courts"));
     QCOMPARE(texteDe(hote.DocDonnees(), QStringLiteral("/base/r[1]/t")), QStringLiteral("a %1 b!").arg(mot));
+    volet.Precedent();
+    QCOMPARE(affiche(memo), QStringLiteral("a %1 b!").arg(mot));
     QVERIFY(boites.liste.isEmpty());
 }
 
@@ -768,6 +773,7 @@ void TestChamps::valeurIntacte_data()
 {
     QTest::addColumn<QString>("champ");
     QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("vu");
 
     const QList<QPair<const char*, QString>> valeurs{
         {"espaces autour", QStringLiteral("  deux espaces  ")},
@@ -779,8 +785,12 @@ void TestChamps::valeurIntacte_data()
     };
     for (const char* champ : {"EDIT", "MEMO"})
         for (const auto& [nom, valeur] : valeurs)
-            QTest::addRow("%s, %s", champ, nom) << QString::fromLatin1(champ) << valeur;
-    QTest::newRow("EDIT, retour chariot") << "EDIT" << QStringLiteral("a\rb");
+            QTest::addRow("%s, %s", champ, nom) << QString::fromLatin1(champ) << valeur << valeur;
+    QTest::newRow("EDIT, retour chariot") << "EDIT" << QStringLiteral("a\rb") << QStringLiteral("a\rb");
+    // The memo shows these as line breaks; unchanged, it writes nothing.
+    QTest::newRow("MEMO, retour chariot") << "MEMO" << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("MEMO, retour chariot et saut de ligne") << "MEMO" << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("MEMO, séparateur de ligne") << "MEMO" << QStringLiteral("a\u2028b") << QStringLiteral("a\nb");
 }
 
 // Showing a record and validating it without a change writes back exactly the
@@ -789,6 +799,7 @@ void TestChamps::valeurIntacte()
 {
     QFETCH(QString, champ);
     QFETCH(QString, valeur);
+    QFETCH(QString, vu);
 
     QString attribut = valeur.toHtmlEscaped();
     attribut.replace(u'\n', QLatin1String("&#10;")).replace(u'\r', QLatin1String("&#13;")).replace(u'\t', QLatin1String("&#9;"));
@@ -803,7 +814,7 @@ void TestChamps::valeurIntacte()
     QCOMPARE(texteDe(doc, v), valeur);
 
     TVolet& volet = hote.afficher(QStringLiteral("p"));
-    QCOMPARE(affiche(controle(volet, 0)), valeur);
+    QCOMPARE(affiche(controle(volet, 0)), vu);
     volet.Valider();
     QCOMPARE(texteDe(doc, v), valeur);
     QVERIFY(boites.liste.isEmpty());

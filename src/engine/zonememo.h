@@ -1,0 +1,67 @@
+#pragma once
+// The memo's text box. Qt lays out a paragraph as a whole, which takes
+// seconds on a paragraph of megabytes; such a paragraph is shown as several
+// blocks cut at word boundaries, the blocks after a cut marked as its
+// continuation. Reading the text back joins them again, so the value is the
+// user's text, character for character. A text without long paragraphs is
+// shown exactly as a plain QPlainTextEdit shows it.
+
+#include <QPlainTextEdit>
+
+class QTextBlock;
+class QTextDocument;
+
+namespace ombel {
+
+class ZoneMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // Beyond this many characters a paragraph is cut ...
+    static constexpr qsizetype kParagrapheLong = 4000;
+    // ... into pieces of about this many.
+    static constexpr qsizetype kMorceau = 2000;
+    // A text this long has its short lines gathered into blocks of about
+    // kMorceau characters (as line separators inside a block): Qt spends
+    // microseconds on every block it is given.
+    static constexpr qsizetype kTexteLong = 100000;
+
+    explicit ZoneMemo(QWidget* parent = nullptr);
+
+    void afficherTexte(const QString& texte);
+    // The user's text, line breaks as "\n"; the text shown, exactly, while
+    // nothing has been changed.
+    QString texte() const;
+    // What the document holds, blocks joined again, whatever it was given.
+    QString texteDuDocument() const;
+
+    static bool estSuite(const QTextBlock& bloc);
+
+protected:
+    void keyPressEvent(QKeyEvent* evenement) override;
+    void inputMethodEvent(QInputMethodEvent* evenement) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    bool effacerAutourDUneCoupure(QKeyEvent* evenement);
+    bool couperAUneCoupure(QKeyEvent* evenement);
+    template <class Action>
+    void suivreAjouts(Action action);
+    void noterChangement(int position, int retires, int ajoutes);
+    QString texteEntre(int debut, int fin) const;
+
+    // The text last given to afficherTexte, and whether the document has
+    // changed since.
+    QString FTexteAffiche;
+    const QTextDocument* FDocumentAffiche = nullptr;
+    bool FModifie = false;
+    // Whether afficherTexte cut or gathered anything: only then do the blocks
+    // differ from the paragraphs.
+    bool FDecoupe = false;
+    // The span of the document where the action in progress added text.
+    bool FSuivi = false;
+    int FDebutAjout = -1;
+    int FFinAjout = -1;
+};
+
+}  // namespace ombel

@@ -1,0 +1,402 @@
+// The memo's text box: a long paragraph is shown as several blocks, and the
+// text read back is the user's text, character for character, whatever was
+// typed, pasted, deleted, undone or redone across a cut.
+
+#include "engine/zonememo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <memory>
+
+using ombel::ZoneMemo;
+
+namespace {
+
+QString repeter(const QString& motif, qsizetype taille)
+{
+    QString texte;
+    while (texte.size() < taille)
+        texte += motif;
+    return texte;
+}
+
+const QString kMots = repeter(QStringLiteral("mot court "), 10000);
+const QString kSansEspace = repeter(QStringLiteral("abcdefgh"), 10000);
+
+std::unique_ptr<ZoneMemo> memoMontre(const QString& texte)
+{
+    auto memo = std::make_unique<ZoneMemo>();
+    memo->resize(300, 200);
+    memo->show();
+    memo->afficherTexte(texte);
+    memo->setFocus();
+    return memo;
+}
+
+QList<QTextBlock> suites(const ZoneMemo& memo)
+{
+    QList<QTextBlock> liste;
+    for (QTextBlock bloc = memo.document()->begin(); bloc.isValid(); bloc = bloc.next())
+        if (ZoneMemo::estSuite(bloc))
+            liste.append(bloc);
+    return liste;
+}
+
+// The place in the value of a position in the document: the breaks at cuts
+// hold no character of the value.
+qsizetype indiceValeur(const ZoneMemo& memo, int position)
+{
+    qsizetype coupures = 0;
+    for (const QTextBlock& bloc : suites(memo))
+        coupures += bloc.position() <= position;
+    return position - coupures;
+}
+
+void placer(ZoneMemo& memo, int position, int fin = -1)
+{
+    QTextCursor curseur = memo.textCursor();
+    curseur.setPosition(position);
+    if (fin >= 0)
+        curseur.setPosition(fin, QTextCursor::KeepAnchor);
+    memo.setTextCursor(curseur);
+}
+
+void coller(ZoneMemo& memo, const QString& texte)
+{
+    QApplication::clipboard()->setText(texte);
+    memo.paste();
+}
+
+void annulerTout(ZoneMemo& memo)
+{
+    while (memo.document()->isUndoAvailable())
+        memo.undo();
+}
+
+void retablirTout(ZoneMemo& memo)
+{
+    while (memo.document()->isRedoAvailable())
+        memo.redo();
+}
+
+enum Operation {
+    EntreeDansUneSuite,
+    EntreeAuDebutDUneSuite,
+    EntreeALaFinDuBlocAvant,
+    MajEntreeAuDebutDUneSuite,
+    FrappeAuDebutDUneSuite,
+    RetourArriereAuDebutDUneSuite,
+    SupprimerALaFinDuBlocAvant,
+    CollerDesLignesDansUneSuite,
+    CollerDesLignesAvantUneCoupure,
+    SupprimerUneSelectionAcrossLaCoupure,
+    EntreeSurUneSelectionAcrossLaCoupure,
+    ToutSelectionnerEtTaper,
+    CouperUneSelectionAcrossLaCoupure,
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestZoneMemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void allerRetour_data();
+    void allerRetour();
+    void valeurNonModifiee_data();
+    void valeurNonModifiee();
+    void edition_data();
+    void edition();
+    void copie_data();
+    void copie();
+    void memoOrdinaire();
+};
+
+void TestZoneMemo::allerRetour_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("coupe");
+
+    QTest::newRow("vide") << QString() << false;
+    QTest::newRow("court") << QStringLiteral("deux mots") << false;
+    QTest::newRow("lignes, lignes vides") << QStringLiteral("\na\n\nb\n") << false;
+    QTest::newRow("espaces insécables") << QStringLiteral("Prix\u00A0: 10\u00A0€, « x\u202F»") << false;
+    QTest::newRow("une ligne de mots") << kMots << true;
+    QTest::newRow("une ligne sans espace") << kSansEspace << true;
+    QTest::newRow("mots liés par des insécables") << repeter(QStringLiteral("mot\u00A0lié\u202F"), 12000) << true;
+    QTest::newRow("tabulations") << repeter(QStringLiteral("a\tb\t\t"), 12000) << true;
+    QTest::newRow("paires de substitution") << QStringLiteral("a") + repeter(QStringLiteral("😀"), 12000) << true;
+    QTest::newRow("marques combinantes") << QStringLiteral("a") + repeter(QStringLiteral("e\u0301"), 12000) << true;
+    QTest::newRow("ligne longue entre deux lignes") << QStringLiteral("début\n") + kMots + QStringLiteral("\nfin\n") << true;
+    QTest::newRow("deux lignes longues de suite") << kMots + u'\n' + kSansEspace << true;
+    QTest::newRow("ligne longue puis lignes vides") << kMots + QStringLiteral("\n\n\n") << true;
+    QTest::newRow("lignes vides puis ligne longue") << QStringLiteral("\n\n") + kMots << true;
+    QTest::newRow("espaces en fin de ligne longue") << kMots + QStringLiteral("     ") << true;
+    QTest::newRow("texte long de lignes courtes")
+        << repeter(QStringLiteral("une ligne de texte ordinaire\n"), 150000) << true;
+    QTest::newRow("texte long de lignes vides") << QString(120000, u'\n') << true;
+    QTest::newRow("texte long, lignes courtes et longues")
+        << repeter(QStringLiteral("ligne\n"), 60000) + kMots + repeter(QStringLiteral("\nautre"), 20000) << true;
+}
+
+// What is shown, joined again, is the text given; no block is left long
+// enough to freeze the window, and no cut falls inside a character.
+void TestZoneMemo::allerRetour()
+{
+    QFETCH(QString, texte);
+    QFETCH(bool, coupe);
+
+    const auto memo = memoMontre(texte);
+    QCOMPARE(memo->texteDuDocument(), texte);
+    QCOMPARE(memo->texte(), texte);
+    QCOMPARE(!suites(*memo).isEmpty() || memo->document()->blockCount() < texte.count(u'\n') + 1, coupe);
+    for (QTextBlock bloc = memo->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+        QVERIFY2(bloc.length() <= ZoneMemo::kParagrapheLong + 1, qPrintable(QString::number(bloc.length())));
+        if (ZoneMemo::estSuite(bloc)) {
+            const QChar premier = bloc.text().front();
+            QVERIFY(!premier.isLowSurrogate() && !premier.isMark());
+        }
+    }
+}
+
+void TestZoneMemo::valeurNonModifiee_data()
+{
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("retour chariot") << QStringLiteral("a\rb");
+    QTest::newRow("retour chariot et saut de ligne") << QStringLiteral("a\r\nb");
+    QTest::newRow("séparateur de ligne") << QStringLiteral("a\u2028b");
+    QTest::newRow("séparateur de paragraphe") << QStringLiteral("a\u2029b");
+    QTest::newRow("ligne longue, retours chariot") << kMots + QStringLiteral("\r\n") + kSansEspace + u'\r';
+    QTest::newRow("texte long, séparateurs de ligne") << repeter(QStringLiteral("ligne\u2028"), 120000);
+}
+
+// The memo shows some line breaks as Qt reads them; as long as the user has
+// changed nothing, the value read back is the one given, so nothing is written.
+void TestZoneMemo::valeurNonModifiee()
+{
+    QFETCH(QString, texte);
+
+    const auto memo = memoMontre(texte);
+    QCOMPARE(memo->texte(), texte);
+    // Once changed, the value is what the memo holds.
+    QTest::keyClicks(memo.get(), QStringLiteral("x"));
+    QCOMPARE(memo->texte(), memo->texteDuDocument());
+    QVERIFY(memo->texte().startsWith(u'x'));
+    memo->afficherTexte(texte);
+    QCOMPARE(memo->texte(), texte);
+}
+
+void TestZoneMemo::edition_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<Operation>("operation");
+
+    const QList<QPair<const char*, QString>> textes{
+        {"mots", kMots},
+        {"sans espace", kSansEspace},
+        {"entre deux lignes", QStringLiteral("début\n") + kMots + QStringLiteral("\nfin")},
+    };
+    const QList<QPair<const char*, Operation>> operations{
+        {"Entrée dans une suite", EntreeDansUneSuite},
+        {"Entrée au début d'une suite", EntreeAuDebutDUneSuite},
+        {"Entrée à la fin du bloc d'avant", EntreeALaFinDuBlocAvant},
+        {"Maj+Entrée au début d'une suite", MajEntreeAuDebutDUneSuite},
+        {"frappe au début d'une suite", FrappeAuDebutDUneSuite},
+        {"retour arrière au début d'une suite", RetourArriereAuDebutDUneSuite},
+        {"Suppr à la fin du bloc d'avant", SupprimerALaFinDuBlocAvant},
+        {"coller des lignes dans une suite", CollerDesLignesDansUneSuite},
+        {"coller des lignes avant une coupure", CollerDesLignesAvantUneCoupure},
+        {"Suppr d'une sélection à travers la coupure", SupprimerUneSelectionAcrossLaCoupure},
+        {"Entrée sur une sélection à travers la coupure", EntreeSurUneSelectionAcrossLaCoupure},
+        {"tout sélectionner et taper", ToutSelectionnerEtTaper},
+        {"couper une sélection à travers la coupure", CouperUneSelectionAcrossLaCoupure},
+    };
+    for (const auto& [nomTexte, texte] : textes)
+        for (const auto& [nomOperation, operation] : operations)
+            QTest::addRow("%s, %s", nomTexte, nomOperation) << texte << operation;
+}
+
+// Each edit near a cut gives the value the same edit on the text; undo
+// brings the text back, redo the edit.
+void TestZoneMemo::edition()
+{
+    QFETCH(QString, texte);
+    QFETCH(Operation, operation);
+
+    const auto memo = memoMontre(texte);
+    const QList<QTextBlock> coupures = suites(*memo);
+    QVERIFY(!coupures.isEmpty());
+    const int suite = coupures.front().position();
+    const qsizetype coupe = indiceValeur(*memo, suite);
+    QString attendu = texte;
+    const int blocs = memo->document()->blockCount();
+    int blocsAttendus = blocs;
+
+    switch (operation) {
+    case EntreeDansUneSuite:
+        placer(*memo, suite + 3);
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        attendu.insert(coupe + 3, u'\n');
+        ++blocsAttendus;
+        break;
+    case EntreeAuDebutDUneSuite:
+    case EntreeALaFinDuBlocAvant:
+        placer(*memo, operation == EntreeAuDebutDUneSuite ? suite : suite - 1);
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        attendu.insert(coupe, u'\n');
+        QCOMPARE(memo->textCursor().position(), suite);
+        break;
+    case MajEntreeAuDebutDUneSuite:
+        placer(*memo, suite);
+        QTest::keyClick(memo.get(), Qt::Key_Return, Qt::ShiftModifier);
+        attendu.insert(coupe, u'\n');
+        break;
+    case FrappeAuDebutDUneSuite:
+        placer(*memo, suite);
+        QTest::keyClicks(memo.get(), QStringLiteral("Z!"));
+        attendu.insert(coupe, QStringLiteral("Z!"));
+        break;
+    case RetourArriereAuDebutDUneSuite:
+        placer(*memo, suite);
+        QTest::keyClick(memo.get(), Qt::Key_Backspace);
+        QTest::keyClick(memo.get(), Qt::Key_Backspace);
+        attendu.remove(coupe - 2, 2);
+        break;
+    case SupprimerALaFinDuBlocAvant:
+        placer(*memo, suite - 1);
+        QTest::keyClick(memo.get(), Qt::Key_Delete);
+        QTest::keyClick(memo.get(), Qt::Key_Delete);
+        attendu.remove(coupe, 2);
+        break;
+    case CollerDesLignesDansUneSuite:
+        placer(*memo, suite + 2);
+        coller(*memo, QStringLiteral("X\n\nY"));
+        attendu.insert(coupe + 2, QStringLiteral("X\n\nY"));
+        blocsAttendus += 2;
+        break;
+    case CollerDesLignesAvantUneCoupure:
+        placer(*memo, suite - 1);
+        coller(*memo, QStringLiteral("X\nY"));
+        attendu.insert(coupe, QStringLiteral("X\nY"));
+        ++blocsAttendus;
+        break;
+    case SupprimerUneSelectionAcrossLaCoupure:
+        placer(*memo, suite - 3, suite + 3);
+        QTest::keyClick(memo.get(), Qt::Key_Delete);
+        attendu.remove(coupe - 2, 5);
+        --blocsAttendus;
+        break;
+    case EntreeSurUneSelectionAcrossLaCoupure:
+        placer(*memo, suite - 3, suite + 3);
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        attendu.replace(coupe - 2, 5, QStringLiteral("\n"));
+        break;
+    case ToutSelectionnerEtTaper:
+        memo->selectAll();
+        QTest::keyClicks(memo.get(), QStringLiteral("neuf"));
+        // The block left may carry the format of a continuation: it still
+        // starts the text.
+        memo->moveCursor(QTextCursor::Start);
+        QTest::keyClick(memo.get(), Qt::Key_Return);
+        QCOMPARE(memo->texte(), QStringLiteral("\nneuf"));
+        QTest::keyClick(memo.get(), Qt::Key_Backspace);
+        QTest::keyClick(memo.get(), Qt::Key_Backspace);
+        attendu = QStringLiteral("neuf");
+        blocsAttendus = 1;
+        break;
+    case CouperUneSelectionAcrossLaCoupure:
+        placer(*memo, suite - 3, suite + 3);
+        memo->cut();
+        QCOMPARE(QApplication::clipboard()->text(), texte.mid(coupe - 2, 5));
+        attendu.remove(coupe - 2, 5);
+        --blocsAttendus;
+        break;
+    }
+    QCOMPARE(memo->texte(), attendu);
+    QCOMPARE(memo->document()->blockCount(), blocsAttendus);
+
+    annulerTout(*memo);
+    QCOMPARE(memo->texte(), texte);
+    QCOMPARE(memo->document()->blockCount(), blocs);
+    retablirTout(*memo);
+    QCOMPARE(memo->texte(), attendu);
+}
+
+void TestZoneMemo::copie_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("avant");  // characters before the first cut
+    QTest::addColumn<int>("apres");  // characters after it, or -1: all to the end
+
+    QTest::newRow("à travers une coupure") << kMots << 5 << 5;
+    QTest::newRow("à travers toutes les coupures") << kMots << 5 << -1;
+    QTest::newRow("jusqu'à la coupure") << kSansEspace << 7 << 0;
+    QTest::newRow("depuis la coupure") << kSansEspace << 0 << 7;
+    QTest::newRow("lignes et coupures") << QStringLiteral("a\n") + kMots + QStringLiteral("\nb\n") << 3000 << -1;
+}
+
+// A copy, a cut or a drag across a cut takes the user's text, without the
+// break shown at the cut.
+void TestZoneMemo::copie()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, avant);
+    QFETCH(int, apres);
+
+    const auto memo = memoMontre(texte);
+    const QList<QTextBlock> coupures = suites(*memo);
+    QVERIFY(!coupures.isEmpty());
+    const int suite = coupures.front().position();
+    const int debut = std::max(0, suite - 1 - avant);
+    const int fin = apres < 0 ? memo->document()->characterCount() - 1 : suite + apres;
+    placer(*memo, debut, fin);
+    memo->copy();
+    const qsizetype de = indiceValeur(*memo, debut);
+    QCOMPARE(QApplication::clipboard()->text(), texte.mid(de, indiceValeur(*memo, fin) - de));
+
+    memo->selectAll();
+    memo->copy();
+    QCOMPARE(QApplication::clipboard()->text(), texte);
+    memo->cut();
+    QCOMPARE(QApplication::clipboard()->text(), texte);
+    QCOMPARE(memo->texte(), QString());
+    coller(*memo, texte);
+    QCOMPARE(memo->texte(), texte);
+}
+
+// A memo without long paragraphs is a plain QPlainTextEdit: one block per
+// line, the copy Qt makes, and typing as usual.
+void TestZoneMemo::memoOrdinaire()
+{
+    const QString texte = QStringLiteral("premier\n\ndeuxième paragraphe\u00A0!\n") + QString(ZoneMemo::kParagrapheLong, u'x');
+    const auto memo = memoMontre(texte);
+    QCOMPARE(memo->document()->blockCount(), 4);
+    QVERIFY(suites(*memo).isEmpty());
+    QCOMPARE(memo->document()->toRawText(), QString(texte).replace(u'\n', QChar::ParagraphSeparator));
+
+    QPlainTextEdit reference;
+    reference.setPlainText(texte);
+    reference.selectAll();
+    reference.copy();
+    const QString copieQt = QApplication::clipboard()->text();
+    memo->selectAll();
+    memo->copy();
+    QCOMPARE(QApplication::clipboard()->text(), copieQt);
+
+    placer(*memo, 7);
+    QTest::keyClick(memo.get(), Qt::Key_Delete);
+    QTest::keyClick(memo.get(), Qt::Key_Backspace);
+    QTest::keyClick(memo.get(), Qt::Key_Return);
+    QCOMPARE(memo->texte(), QString(texte).replace(6, 2, QStringLiteral("\n")));
+}
+
+QTEST_MAIN(TestZoneMemo)
+#include "tst_zonememo.moc"
