@@ -370,7 +370,9 @@ void TestClavier::listeAuClavier()
     bool dialogueVu = false;
     quandDialogue([&](QDialog* d) {
         auto* editeur = qobject_cast<TFrmEditeur*>(d);
-        if (!editeur || !QTest::qWaitForWindowActive(d)) {
+        // What the user sees before typing: the editor's text has the focus.
+        if (!editeur || !QTest::qWaitFor([editeur] { return QApplication::focusWidget() == editeur->Memo(); })) {
+            focusVus << QStringLiteral("texte sans le focus");
             d->reject();
             return;
         }
@@ -380,7 +382,7 @@ void TestClavier::listeAuClavier()
         for (int i = 0; i < 4 && QApplication::focusWidget() != editeur->BtOK(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             auto* bouton = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focusVus << (bouton ? bouton->text() : QStringLiteral("?"));
+            focusVus << (bouton ? bouton->text() : QString::fromLatin1(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "null"));
         }
         if (QApplication::focusWidget() == editeur->BtOK())
             QTest::keyClick(editeur->BtOK(), Qt::Key_Space);
@@ -389,7 +391,7 @@ void TestClavier::listeAuClavier()
     });
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(dialogueVu);
-    QCOMPARE(focusVus, QStringList{"OK"});
+    QCOMPARE(focusVus.join(u','), QStringLiteral("OK"));
     QTRY_COMPARE(liste->item(1)->text(), QStringLiteral("02 poste 12"));
     QCOMPARE(liste->item(0)->text(), QStringLiteral("01"));
 }
