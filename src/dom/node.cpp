@@ -14,6 +14,29 @@ QString depuisXml(const xmlChar* texte)
     return texte ? QString::fromUtf8(reinterpret_cast<const char*>(texte)) : QString();
 }
 
+// The text of a node when it is stored whole in one place, as for nearly every
+// field: read there, libxml2 would copy it into a fresh buffer first. Null
+// when the text must be put together from several nodes.
+const xmlChar* texteEnPlace(const xmlNode* n)
+{
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: {
+        const xmlNode* enfant = n->children;
+        const bool seulTexte = enfant && !enfant->next
+                               && (enfant->type == XML_TEXT_NODE || enfant->type == XML_CDATA_SECTION_NODE);
+        return seulTexte ? enfant->content : nullptr;
+    }
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        return n->content;
+    default:
+        return nullptr;
+    }
+}
+
 QString nomQualifie(const xmlChar* nom, const xmlNs* ns)
 {
     if (ns && ns->prefix)
@@ -172,10 +195,20 @@ QString Node::text() const
 {
     if (!n_)
         return {};
+    if (const xmlChar* enPlace = texteEnPlace(n_))
+        return depuisXml(enPlace);
     xmlChar* contenu = xmlNodeGetContent(n_);
     QString texte = depuisXml(contenu);
     xmlFree(contenu);
     return texte;
+}
+
+bool Node::aPourTexte(const QString& valeur) const
+{
+    if (n_)
+        if (const xmlChar* enPlace = texteEnPlace(n_))
+            return QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(enPlace)), valeur);
+    return text() == valeur;
 }
 
 void Node::setText(const QString& valeur) const

@@ -49,6 +49,8 @@ public:
     // Attribute: its value. Element or document: the concatenated text of all
     // descendants. Other nodes: their content.
     QString text() const;
+    // text() == valeur, without making a copy of the text where it can.
+    bool aPourTexte(const QString& valeur) const;
     // Attribute: its value, raw. Element: all children replaced by one text
     // node; an element holding a single text node keeps that node, which gets
     // the new text. Other nodes: their content. The text is stored as given:

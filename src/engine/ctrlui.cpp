@@ -81,7 +81,7 @@ void TCtrlUI::Decharger()
 
 void TCtrlUI::EcrireSiChange(const dom::Node& noeud, const QString& valeur)
 {
-    if (noeud.text() != valeur)
+    if (!noeud.aPourTexte(valeur))
         noeud.setText(valeur);
 }
 

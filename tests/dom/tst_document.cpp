@@ -89,13 +89,15 @@ void TestDocument::lectureTexte_data()
     QTest::addColumn<QString>("texte");
 
     QTest::newRow("attribut") << "/r/@a" << "v&<";
-    QTest::newRow("élément: descendants et CDATA, sans commentaire ni instruction") << "/r" << "un deux<&>trois";
-    QTest::newRow("document") << "/" << "un deux<&>trois";
+    QTest::newRow("élément: descendants et CDATA, sans commentaire ni instruction") << "/r" << "un deux<&>troisx<yé";
+    QTest::newRow("document") << "/" << "un deux<&>troisx<yé";
     QTest::newRow("sous-élément") << "/r/b" << "deux";
     QTest::newRow("texte") << "/r/text()[1]" << "un ";
     QTest::newRow("commentaire") << "/r/comment()" << " note ";
     QTest::newRow("instruction") << "/r/processing-instruction()" << "donnée";
     QTest::newRow("élément vide") << "/r/v" << "";
+    QTest::newRow("élément d'une seule section CDATA") << "/r/c" << "x<y";
+    QTest::newRow("élément d'un texte hors ASCII") << "/r/e" << "é";
 }
 
 void TestDocument::lectureTexte()
@@ -104,10 +106,15 @@ void TestDocument::lectureTexte()
     QFETCH(QString, texte);
 
     const dom::DocumentPtr doc = dom::chargerTexte(
-        "<r a=\"v&amp;&lt;\">un <b>deux</b><!-- note --><![CDATA[<&>]]><?p donn\xC3\xA9\x65?><v/>trois</r>");
+        "<r a=\"v&amp;&lt;\">un <b>deux</b><!-- note --><![CDATA[<&>]]><?p donn\xC3\xA9\x65?><v/>trois"
+        "<c><![CDATA[x<y]]></c><e>\xC3\xA9</e></r>");
     const dom::Node n = doc->selectSingleNode(chemin);
     QVERIFY(n);
     QCOMPARE(n.text(), texte);
+    // The comparison that spares the copy agrees with text().
+    QVERIFY(n.aPourTexte(texte));
+    QVERIFY(!n.aPourTexte(texte + u'x'));
+    QVERIFY(!n.aPourTexte(texte.chopped(qMin<qsizetype>(1, texte.size())) + QStringLiteral("è")));
 }
 
 void TestDocument::ecritureTexteElement()
