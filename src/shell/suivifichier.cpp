@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kEchelle = 1000;
 constexpr int kDelaiAvantAffichage = 500;  // ms
+// Once shown, every update repaints the dialog and runs the event loop: ten a
+// second move the bar smoothly, and cost the load about 1%.
+constexpr int kIntervalleMiseAJour = 100;  // ms
 
 QString libelle(SuiviFichier::Travail travail, const QString& fichier)
 {
@@ -43,6 +46,11 @@ dom::Progression SuiviFichier::progression()
 
 void SuiviFichier::avancer(qint64 fait, qint64 total)
 {
+    if (dialogue_->isVisible()) {
+        if (depuisMiseAJour_.isValid() && depuisMiseAJour_.elapsed() < kIntervalleMiseAJour)
+            return;
+        depuisMiseAJour_.start();
+    }
     // A save may write more than the file it replaces held: the bar then
     // waits at its end.
     if (total <= 0)

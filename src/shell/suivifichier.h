@@ -7,6 +7,7 @@
 
 #include "dom/progression.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,7 @@ private:
     void avancer(qint64 fait, qint64 total);
 
     std::unique_ptr<QProgressDialog> dialogue_;
+    QElapsedTimer depuisMiseAJour_;
 };
 
 }  // namespace ombel
