@@ -1,5 +1,6 @@
 // The floor of the whole-process figures: libxml2 alone parses the file with
-// the options the program uses, and the tree is freed.
+// the options the program uses, and ends; the tree is left to the system, as
+// the program's figure stops at its first panel.
 //
 //   analyse_seule donnees.xml
 
@@ -18,6 +19,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "analyse impossible\n");
         return 1;
     }
-    xmlFreeDoc(doc);
     return 0;
 }

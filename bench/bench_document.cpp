@@ -6,11 +6,9 @@
 // The address book has `n` contacts (about 360 bytes each: 300,000 contacts
 // make a document of about 108 MB).
 
+#include "hotebanc.h"
+
 #include "dom/chargement.h"
-#include "engine/ctrllistbox.h"
-#include "dialogs/hotedialogues.h"
-#include "engine/hote.h"
-#include "engine/menuliste.h"
 #include "engine/volet.h"
 
 #include <benchmark/benchmark.h>
@@ -67,26 +65,6 @@ const QByteArray kInterface = R"(<OMBEL>
   <PANEL name="liste" title="Liste" nodes="liste"><LISTBOX node="e" caption="Entrées"/></PANEL>
 </OMBEL>)";
 
-class HoteBanc : public ombel::HoteDialogues {
-public:
-    explicit HoteBanc(dom::DocumentPtr donnees) : donnees_(std::move(donnees)), interface_(dom::chargerTexte(kInterface)) {}
-    dom::DocumentPtr DocDonnees() const override { return donnees_; }
-    dom::DocumentPtr DocInterface() const override { return interface_; }
-    ombel::TVolet* VoletCourant() const override { return nullptr; }
-    ombel::TVolet* AncienVolet() const override { return nullptr; }
-    dom::Node NoeudSauve() const override { return {}; }
-    QFont PoliceLibelles() const override { return conteneur.font(); }
-    void DemanderLien(int) override {}
-    QMenu* MenuListe() const override { return const_cast<ombel::MenuListe*>(&menu); }
-
-    QWidget conteneur;
-    ombel::MenuListe menu;
-
-private:
-    dom::DocumentPtr donnees_;
-    dom::DocumentPtr interface_;
-};
-
 void BM_Chargement(benchmark::State& state)
 {
     const QString fichier = carnet(int(state.range(0)));
@@ -98,7 +76,7 @@ BENCHMARK(BM_Chargement)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond)
 
 void BM_OuvrirPremierVolet(benchmark::State& state)
 {
-    HoteBanc hote(dom::charger(carnet(int(state.range(0)))));
+    HoteBanc hote(dom::charger(carnet(int(state.range(0)))), kInterface);
     for (auto _ : state) {
         ombel::TVolet volet(hote.DocDonnees(), hote.DocInterface(), &hote.conteneur, hote);
         volet.Afficher(QStringLiteral("default"), false);
@@ -109,7 +87,7 @@ BENCHMARK(BM_OuvrirPremierVolet)->Arg(300000)->Unit(benchmark::kMillisecond);
 // One Suivant: write six fields, step, read six fields.
 void BM_Suivant(benchmark::State& state)
 {
-    HoteBanc hote(dom::charger(carnet(300000)));
+    HoteBanc hote(dom::charger(carnet(300000)), kInterface);
     ombel::TVolet volet(hote.DocDonnees(), hote.DocInterface(), &hote.conteneur, hote);
     volet.Afficher(QStringLiteral("default"), false);
     for (auto _ : state) {
@@ -127,7 +105,7 @@ void BM_EcrireListe(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i)
         liste += "<e>entrée " + QByteArray::number(i) + "</e>";
     liste += "</liste>";
-    HoteBanc hote(dom::chargerTexte(liste));
+    HoteBanc hote(dom::chargerTexte(liste), kInterface);
     ombel::TVolet volet(hote.DocDonnees(), hote.DocInterface(), &hote.conteneur, hote);
     volet.Afficher(QStringLiteral("liste"), false);
     for (auto _ : state)

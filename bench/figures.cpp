@@ -6,12 +6,13 @@
 // Times are medians of several runs. "Floors" are what the same work costs
 // at the small size, or done by Qt or libxml2 alone.
 
+#include "hotebanc.h"
+
 #include "dom/chargement.h"
 #include "engine/ctrllistbox.h"
 #include "engine/ctrlui.h"
-#include "engine/hote.h"
-#include "engine/menuliste.h"
 #include "engine/volet.h"
+#include "shell/suivifichier.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,40 +91,6 @@ const QByteArray kInterface = R"(<OMBEL>
   <PANEL name="entree" title="Entrée" nodes="base/r" navigation="yes"><LISTBOX node="t" caption="Texte"/></PANEL>
 </OMBEL>)";
 
-class HoteBanc : public ombel::HoteVolets {
-public:
-    explicit HoteBanc(dom::DocumentPtr donnees, const QByteArray& interface = kInterface)
-        : donnees_(std::move(donnees)), interface_(dom::chargerTexte(interface))
-    {
-        conteneur.resize(600, 500);
-        conteneur.show();
-    }
-    dom::DocumentPtr DocDonnees() const override { return donnees_; }
-    dom::DocumentPtr DocInterface() const override { return interface_; }
-    ombel::TVolet* VoletCourant() const override { return nullptr; }
-    ombel::TVolet* AncienVolet() const override { return nullptr; }
-    dom::Node NoeudSauve() const override { return {}; }
-    QFont PoliceLibelles() const override { return conteneur.font(); }
-    void DemanderLien(int) override {}
-    QMenu* MenuListe() const override { return const_cast<ombel::MenuListe*>(&menu); }
-    std::optional<QString> EditerTexte(const QString&, QWidget*) override { return {}; }
-    void AfficherSousVolet(const QString&, const QString&, const dom::Node&, QWidget*) override {}
-
-    std::unique_ptr<ombel::TVolet> afficher(const QString& nom)
-    {
-        auto volet = std::make_unique<ombel::TVolet>(donnees_, interface_, &conteneur, *this);
-        volet->Afficher(nom, false);
-        return volet;
-    }
-
-    QWidget conteneur;
-    ombel::MenuListe menu;
-
-private:
-    dom::DocumentPtr donnees_;
-    dom::DocumentPtr interface_;
-};
-
 QString carnet(int n) { return gDossier + QStringLiteral("/carnet-%1.xml").arg(n); }
 
 void peindre(QWidget& w)
@@ -137,7 +106,7 @@ void premierVolet()
     double temps[2];
     const int tailles[2] = {1000, 300000};
     for (int k = 0; k < 2; ++k) {
-        HoteBanc hote(dom::charger(carnet(tailles[k])));
+        HoteBanc hote(dom::charger(carnet(tailles[k])), kInterface);
         temps[k] = chrono(7, [&] { hote.afficher(QStringLiteral("default")); });
     }
     ratio("Premier volet affiche, 300k / 1k (en memoire)", temps[1], temps[0], 1.10);
@@ -162,7 +131,7 @@ void deplacements()
     double temps[2];
     const int tailles[2] = {1000, 300000};
     for (int k = 0; k < 2; ++k) {
-        HoteBanc hote(dom::charger(carnet(tailles[k])));
+        HoteBanc hote(dom::charger(carnet(tailles[k])), kInterface);
         auto volet = hote.afficher(QStringLiteral("default"));
         std::vector<double> mesures;
         for (int r = 0; r < 7; ++r) {
@@ -174,13 +143,46 @@ void deplacements()
     ratio("Un Suivant, volet de 7 champs, 300k / 1k", temps[1], temps[0], 1.10, "us");
     borne("Un Suivant, volet de 7 champs, 300k", temps[1], 35, "us");
 
-    HoteBanc hote(dom::charger(carnet(300000)));
+    HoteBanc hote(dom::charger(carnet(300000)), kInterface);
     auto volet = hote.afficher(QStringLiteral("default"));
     suivant(*volet, 100);
     const auto apres100 = double(hote.DocDonnees()->nombreNoeudsGardes());
     suivant(*volet, 9900);
     const auto apres10000 = double(hote.DocDonnees()->nombreNoeudsGardes());
     borne("Noeuds gardes en plus par Suivant (10 000 deplacements)", (apres10000 - apres100) / 9900, 0, "");
+}
+
+// What "an unchanged field writes nothing" saves: Valider on a record nobody
+// touched, against Valider once every field's node holds something else (so
+// that all seven fields, and the three entries of the list, are written).
+void champsInchanges()
+{
+    HoteBanc hote(dom::charger(carnet(1000)), kInterface);
+    auto volet = hote.afficher(QStringLiteral("default"));
+    const dom::Node fiche = volet->Noeud();
+    const QStringList chemins{QStringLiteral("nom"),      QStringLiteral("prenom"), QStringLiteral("@id"),
+                              QStringLiteral("@ville"),   QStringLiteral("naissance"), QStringLiteral("notes"),
+                              QStringLiteral("telephones/tel")};
+    auto changerLesNoeuds = [&] {
+        for (const QString& chemin : chemins)
+            for (const dom::Node& noeud : fiche.selectNodes(chemin))
+                noeud.setText(QStringLiteral("autre"));
+    };
+    const int fois = 2000;
+    std::vector<double> inchanges, ecrits;
+    for (int r = 0; r < 7; ++r) {
+        inchanges.push_back(chrono(1, [&] {
+            for (int i = 0; i < fois; ++i)
+                volet->Valider();
+        }) * 1000 / fois);
+        double total = 0;
+        for (int i = 0; i < fois; ++i)
+            total += chrono(1, [&] { volet->Valider(); }, changerLesNoeuds);
+        ecrits.push_back(total * 1000 / fois);
+    }
+    const double rien = mediane(inchanges), tout = mediane(ecrits);
+    std::printf("%-58s %10.3f us plancher %10.3f  ratio %6.3f  (pour information : tous les champs ecrits = plancher)\n",
+                "Valider, champs inchanges / tous ecrits", rien, tout, rien / tout);
 }
 
 QByteArray listeDe(int n)
@@ -197,7 +199,7 @@ struct PhasesListe {
 
 PhasesListe liste(int n)
 {
-    HoteBanc hote(dom::chargerTexte(listeDe(n)));
+    HoteBanc hote(dom::chargerTexte(listeDe(n)), kInterface);
     auto volet = hote.afficher(QStringLiteral("liste"));
     auto* champ = volet->Controleur(0);
     auto* widget = qobject_cast<QListWidget*>(champ->Controle());
@@ -205,11 +207,14 @@ PhasesListe liste(int n)
     p.remplir = chrono(5, [&] { champ->LireNoeud(); });
     p.afficher = chrono(
         5, [&] { peindre(hote.conteneur); }, [&] { champ->LireNoeud(); });
+    // Every seventh line changed, differently at each run: each run writes.
+    int passe = 0;
     p.ecrire = chrono(
         5, [&] { champ->EcrireNoeud(); },
         [&] {
+            ++passe;
             for (int i = 0; i < widget->count(); i += 7)
-                widget->item(i)->setText(QStringLiteral("changée %1").arg(i));
+                widget->item(i)->setText(QStringLiteral("changée %1 (%2)").arg(i).arg(passe));
         });
     return p;
 }
@@ -296,7 +301,8 @@ struct Deplacement {
 // nodes over 10 MB.
 Deplacement deplacement(const QString& volet, const QString& texte)
 {
-    HoteBanc hote(dom::chargerTexte("<base><r><t>court</t></r><r><t>x</t></r><r><t>court</t></r></base>"));
+    HoteBanc hote(dom::chargerTexte("<base><r><t>court</t></r><r><t>x</t></r><r><t>court</t></r></base>"),
+                  kInterface);
     hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/r[2]/t")).setText(texte);
     auto v = hote.afficher(volet);
     std::vector<double> sur, hors;
@@ -352,21 +358,48 @@ void textesLongs()
               repeter(QStringLiteral("mot court "), 2000000));
 }
 
+// The load as the main window does it, its progress dialog shown and kept up
+// to date. The dialog's cost is timed from inside (making it, every update,
+// closing it) against the load's whole time: comparing two loads of a second
+// each cannot see 2% on this machine. Each tree is freed after its timing and
+// the freed blocks handed back (malloc_trim), so no run pays for another's.
 void progression()
 {
     const QString fichier = carnet(300000);
-    qint64 appels = 0;
-    std::vector<double> sans, avec;
+    QWidget fenetre;
+    fenetre.resize(600, 500);
+    fenetre.show();
+    std::vector<double> parts, totaux, apparitions;
+    int mises = 0;
     for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        dom::charger(fichier);
-        sans.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        dom::charger(fichier, [&](qint64, qint64) { ++appels; });
-        avec.push_back(double(t.nsecsElapsed()) / 1e6);
+        dom::DocumentPtr document;
+        QElapsedTimer total, dialogue;
+        qint64 coutDialogue = 0, apparition = 0;
+        total.start();
+        {
+            dialogue.start();
+            ombel::SuiviFichier suivi(ombel::SuiviFichier::Travail::Ouverture, fichier, &fenetre);
+            const dom::Progression avancer = suivi.progression();
+            coutDialogue += dialogue.nsecsElapsed();
+            document = dom::charger(fichier, [&](qint64 fait, qint64 taille) {
+                dialogue.restart();
+                avancer(fait, taille);
+                apparition = std::max(apparition, dialogue.nsecsElapsed());
+                coutDialogue += dialogue.nsecsElapsed();
+                ++mises;
+            });
+            dialogue.restart();
+        }
+        coutDialogue += dialogue.nsecsElapsed();
+        totaux.push_back(double(total.nsecsElapsed()) / 1e6);
+        parts.push_back(double(coutDialogue) / 1e6);
+        apparitions.push_back(double(apparition) / 1e6);
+        document.reset();
+        malloc_trim(0);
     }
-    ratio("Chargement 300k avec progression / sans", mediane(avec), mediane(sans), 1.02);
+    ratio("Dialogue de progression / chargement 300k (en memoire)", mediane(parts), mediane(totaux), 0.02);
+    std::printf("  pour information : %d appels par chargement ; le plus long (l'apparition) %.1f ms\n", mises / 5,
+                mediane(apparitions));
 }
 
 }  // namespace
@@ -383,6 +416,7 @@ int main(int argc, char** argv)
     const QString seule = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const std::vector<std::pair<QString, void (*)()>> figures{
         {QStringLiteral("volet"), premierVolet},     {QStringLiteral("suivant"), deplacements},
+        {QStringLiteral("inchanges"), champsInchanges},
         {QStringLiteral("liste"), champListe},       {QStringLiteral("champs"), voletDeChamps},
         {QStringLiteral("enregistrer"), enregistrement}, {QStringLiteral("textes"), textesLongs},
         {QStringLiteral("progression"), progression},

@@ -1,6 +1,7 @@
 // Whole-process figure: the program opens a data document and its UI
-// description, shows the first panel filled, and ends. bench/run times it
-// against analyse_seule.
+// description, shows the first panel filled, and ends there, without the
+// teardown (freeing the tree) that is no part of opening: analyse_seule does
+// not free its tree either. bench/run times it against analyse_seule.
 //
 //   ouverture donnees.xml interface.xml
 
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -27,5 +29,6 @@ int main(int argc, char** argv)
         return 1;
     }
     fenetre.grab();  // the first panel, painted
-    return 0;
+    std::fflush(stdout);
+    std::_Exit(0);
 }
