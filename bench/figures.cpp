@@ -292,34 +292,46 @@ void ecart(const char* figure, double valeur, double plancher, double marge, con
 }
 
 struct Deplacement {
-    double arrivee, depart;
+    double arrivee, depart, suite, plusLongPas;
 };
 
 // Moving onto the second of three records, whose field holds `texte`, then
 // off it, in a panel made of that one field; each time up to the paint of
-// what can be seen. The text is set through the tree: a parse refuses text
-// nodes over 10 MB.
+// what can be seen, then (apart) the events that follow. The text is set
+// through the tree: a parse refuses text nodes over 10 MB.
 Deplacement deplacement(const QString& volet, const QString& texte)
 {
     HoteBanc hote(dom::chargerTexte("<base><r><t>court</t></r><r><t>x</t></r><r><t>court</t></r></base>"),
                   kInterface);
     hote.DocDonnees()->selectSingleNode(QStringLiteral("/base/r[2]/t")).setText(texte);
     auto v = hote.afficher(volet);
-    std::vector<double> sur, hors;
+    std::vector<double> sur, hors, charge;
+    double pas = 0;
     for (int i = 0; i < 3; ++i) {
         v->Premier();
         peindre(hote.conteneur);
         QElapsedTimer t;
         t.start();
         v->Suivant();
-        peindre(hote.conteneur);
+        hote.conteneur.grab();
         sur.push_back(double(t.nsecsElapsed()) / 1e6);
+        // What a memo gives its document from the event loop, between the
+        // user's events, after the first paint: in all, and its longest step.
+        t.restart();
+        auto* memo = qobject_cast<QPlainTextEdit*>(v->Controleur(0)->Controle());
+        do {
+            QElapsedTimer etape;
+            etape.start();
+            QApplication::processEvents();
+            pas = std::max(pas, double(etape.nsecsElapsed()) / 1e6);
+        } while (memo && memo->document()->characterCount() < texte.size() && t.elapsed() < 10000);
+        charge.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         v->Suivant();
-        peindre(hote.conteneur);
+        hote.conteneur.grab();
         hors.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return {mediane(sur), mediane(hors)};
+    return {mediane(sur), mediane(hors), mediane(charge), pas};
 }
 
 // The bound: 100 ms over the same move across a short text.
@@ -332,6 +344,9 @@ void texteLong(const char* figure, const QString& volet, const QString& texte)
     ecart(titre, long_.arrivee, court.arrivee, 100);
     std::snprintf(titre, sizeof titre, "%s : depart", figure);
     ecart(titre, long_.depart, court.depart, 100);
+    if (long_.suite > 1)
+        std::printf("  pour information : le reste du texte arrive en %.0f ms, par pas de %.0f ms au plus\n", long_.suite,
+                    long_.plusLongPas);
     std::fflush(stdout);
 }
 

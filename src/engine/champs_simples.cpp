@@ -44,9 +44,11 @@ void TCtrlMemo::LireNoeud()
     Activer(FControle, bool(FNoeudLie));
 }
 
+// A memo the user has not changed writes nothing: reading megabytes of the
+// node back only to compare them would cost more than the move.
 void TCtrlMemo::EcrireNoeud()
 {
-    if (FNoeudLie && FControle)
+    if (FNoeudLie && FControle && FControle->modifie())
         EcrireSiChange(FNoeudLie, FControle->texte());
 }
 

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ombel {
@@ -48,80 +49,95 @@ qsizetype FinDeMorceau(const QString& texte, qsizetype debut)
     return fin;
 }
 
-// The text as given to the document: long paragraphs cut, and in a long
-// text the short lines gathered; with the numbers of the blocks that
+}  // namespace
+
+// Part of the text as given to the document: long paragraphs cut, and in a
+// long text the short lines gathered; with the numbers of the blocks that
 // continue a cut paragraph.
+namespace {
+
 struct Affichage {
     QString texte;
     std::vector<int> suites;
     bool change = false;
 };
 
+}  // namespace
+
+// Reads the text a block at a time, so that a long text can be given to
+// the document in parts. Each part but the first starts with a block break,
+// left out: the memo inserts it.
 class Preparation {
 public:
-    explicit Preparation(const QString& source) : source_(source), rassembler_(source.size() > ZoneMemo::kTexteLong) {}
-
-    Affichage preparer()
+    explicit Preparation(QString source)
+        : source_(std::move(source)), rassembler_(source_.size() > ZoneMemo::kTexteLong)
     {
-        qsizetype debut = 0;
-        bool premier = true;
-        for (qsizetype i = 0; i <= source_.size(); ++i) {
-            const qsizetype separateur = i < source_.size() ? LongueurSeparateur(source_, i) : 1;
-            if (separateur == 0)
-                continue;
-            ajouterParagraphe(debut, i, premier);
-            premier = false;
-            i += separateur - 1;
-            debut = i + 1;
-        }
+    }
+
+    bool finie() const { return position_ > source_.size() && finCoupe_ < 0; }
+
+    Affichage partie(qsizetype taille)
+    {
+        resultat_ = {};
+        debutPartie_ = true;
+        while (!finie() && resultat_.texte.size() < taille)
+            ajouterBloc();
         return std::move(resultat_);
     }
 
 private:
-    void ajouterParagraphe(qsizetype debut, qsizetype fin, bool premier)
+    void ajouterBloc()
     {
-        const qsizetype longueur = fin - debut;
-        if (longueur > ZoneMemo::kParagrapheLong) {
-            couperParagraphe(debut, fin, premier);
+        if (finCoupe_ >= 0) {
+            nouveauBloc(true);
+            ajouterMorceau();
             return;
         }
-        if (!premier) {
-            // Gathered lines are held apart by a line separator, which the
-            // memo reads back as a line break.
-            const bool rassemble = rassembler_ && longueurBloc_ + longueur < ZoneMemo::kMorceau;
-            nouvelleLigne(rassemble ? QChar::LineSeparator : QChar::ParagraphSeparator);
-            if (rassemble)
-                resultat_.change = true;
+        nouveauBloc(false);
+        const qsizetype fin = finParagraphe(position_);
+        if (fin - position_ > ZoneMemo::kParagrapheLong) {
+            resultat_.change = true;
+            debutCoupe_ = position_;
+            finCoupe_ = fin;
+            ajouterMorceau();
+            return;
         }
-        ajouter(debut, fin);
-    }
-
-    void couperParagraphe(qsizetype debut, qsizetype fin, bool premier)
-    {
-        resultat_.change = true;
-        if (!premier)
-            nouvelleLigne(QChar::ParagraphSeparator);
-        while (fin - debut > ZoneMemo::kMorceau) {
-            const qsizetype coupe = FinDeMorceau(source_, debut);
-            ajouter(debut, coupe);
-            nouvelleLigne(QChar::ParagraphSeparator);
-            resultat_.suites.push_back(bloc_);
-            debut = coupe;
-        }
-        ajouter(debut, fin);
-        // What follows a cut paragraph starts a block of its own.
-        longueurBloc_ = ZoneMemo::kMorceau;
-    }
-
-    void nouvelleLigne(QChar separateur)
-    {
-        resultat_.texte += separateur;
-        if (separateur == QChar::ParagraphSeparator) {
-            ++bloc_;
-            longueurBloc_ = 0;
-        } else {
+        ajouter(position_, fin);
+        position_ = apresSeparateur(fin);
+        // Gathered lines are held apart by a line separator, which the memo
+        // reads back as a line break.
+        while (rassembler_ && !finie()) {
+            const qsizetype suivante = finParagraphe(position_);
+            if (longueurBloc_ + 1 + (suivante - position_) >= ZoneMemo::kMorceau)
+                break;
+            resultat_.texte += QChar::LineSeparator;
             ++longueurBloc_;
+            ajouter(position_, suivante);
+            position_ = apresSeparateur(suivante);
+            resultat_.change = true;
         }
+    }
+
+    void ajouterMorceau()
+    {
+        const qsizetype fin = finCoupe_ - debutCoupe_ > ZoneMemo::kMorceau ? FinDeMorceau(source_, debutCoupe_) : finCoupe_;
+        ajouter(debutCoupe_, fin);
+        debutCoupe_ = fin;
+        if (fin == finCoupe_) {
+            position_ = apresSeparateur(finCoupe_);
+            finCoupe_ = -1;
+        }
+    }
+
+    void nouveauBloc(bool suite)
+    {
+        if (bloc_ >= 0 && !debutPartie_)
+            resultat_.texte += QChar::ParagraphSeparator;
+        debutPartie_ = false;
+        ++bloc_;
+        longueurBloc_ = 0;
+        if (suite)
+            resultat_.suites.push_back(bloc_);
     }
 
     void ajouter(qsizetype debut, qsizetype fin)
@@ -130,19 +146,41 @@ private:
         longueurBloc_ += fin - debut;
     }
 
-    const QString& source_;
-    const bool rassembler_;
-    Affichage resultat_;
-    int bloc_ = 0;
-    qsizetype longueurBloc_ = 0;
-};
+    qsizetype finParagraphe(qsizetype debut) const
+    {
+        qsizetype i = debut;
+        while (i < source_.size() && LongueurSeparateur(source_, i) == 0)
+            ++i;
+        return i;
+    }
 
-}  // namespace
+    // Past the break at `fin`, or past the end of the text when there is none.
+    qsizetype apresSeparateur(qsizetype fin) const
+    {
+        return fin < source_.size() ? fin + LongueurSeparateur(source_, fin) : source_.size() + 1;
+    }
+
+    const QString source_;
+    const bool rassembler_;
+    qsizetype position_ = 0;
+    // The paragraph being cut: from debutCoupe_ to finCoupe_, or none (-1).
+    qsizetype debutCoupe_ = 0;
+    qsizetype finCoupe_ = -1;
+    int bloc_ = -1;
+    qsizetype longueurBloc_ = 0;
+    bool debutPartie_ = true;
+    Affichage resultat_;
+};
 
 ZoneMemo::ZoneMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     connect(document(), &QTextDocument::contentsChange, this, &ZoneMemo::noterChangement);
+    FMinuterie.setSingleShot(true);
+    FMinuterie.setInterval(0);
+    connect(&FMinuterie, &QTimer::timeout, this, &ZoneMemo::chargerPartie);
 }
+
+ZoneMemo::~ZoneMemo() = default;
 
 // The first block continues nothing, whatever format a deletion left it.
 bool ZoneMemo::estSuite(const QTextBlock& bloc)
@@ -152,40 +190,93 @@ bool ZoneMemo::estSuite(const QTextBlock& bloc)
 
 void ZoneMemo::afficherTexte(const QString& texte)
 {
-    Affichage affichage = Preparation(texte).preparer();
-    FDecoupe = affichage.change;
-    setPlainText(FDecoupe ? affichage.texte : texte);
-    if (!affichage.suites.empty()) {
-        // One edit for all the marks: Qt then lays out no block at once.
-        QTextDocument* doc = document();
-        const bool annulation = doc->isUndoRedoEnabled();
-        doc->setUndoRedoEnabled(false);
-        QTextCursor curseur(doc);
-        curseur.beginEditBlock();
-        QTextBlockFormat suite;
-        suite.setProperty(kProprieteSuite, true);
-        for (const int numero : affichage.suites) {
-            curseur.setPosition(doc->findBlockByNumber(numero).position());
-            curseur.mergeBlockFormat(suite);
-        }
-        curseur.endEditBlock();
-        doc->setUndoRedoEnabled(annulation);
-        doc->setModified(false);
-    }
+    auto preparation = std::make_unique<Preparation>(texte);
+    const Affichage premiere = preparation->partie(kPartie);
+    FDecoupe = premiere.change || !preparation->finie();
+    FPreparation.reset();
+    setPlainText(FDecoupe ? premiere.texte : texte);
+    marquerSuites(premiere.suites);
     FTexteAffiche = texte;
     FDocumentAffiche = document();
     FModifie = false;
+    // The rest follows from the event loop, a part at a time: the window
+    // stays live, and the first lines show at once.
+    if (!preparation->finie()) {
+        FPreparation = std::move(preparation);
+        FMinuterie.start();
+    }
 }
+
+void ZoneMemo::marquerSuites(const std::vector<int>& suites)
+{
+    if (suites.empty())
+        return;
+    // One edit for all the marks: Qt then lays out no block at once.
+    QTextDocument* doc = document();
+    const bool modifie = doc->isModified();
+    const bool annulation = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor curseur(doc);
+    curseur.beginEditBlock();
+    QTextBlockFormat suite;
+    suite.setProperty(kProprieteSuite, true);
+    for (const int numero : suites) {
+        curseur.setPosition(doc->findBlockByNumber(numero).position());
+        curseur.mergeBlockFormat(suite);
+    }
+    curseur.endEditBlock();
+    doc->setUndoRedoEnabled(annulation);
+    doc->setModified(modifie);
+}
+
+void ZoneMemo::chargerPartie()
+{
+    if (!FPreparation)
+        return;
+    // Anything but the memo's own parts put in the document ends the loading.
+    if (FModifie || document() != FDocumentAffiche) {
+        FPreparation.reset();
+        return;
+    }
+    const Affichage partie = FPreparation->partie(kPartie);
+    QTextDocument* doc = document();
+    const bool annulation = doc->isUndoRedoEnabled();
+    FChargement = true;
+    doc->setUndoRedoEnabled(false);
+    QTextCursor curseur(doc);
+    curseur.beginEditBlock();
+    curseur.movePosition(QTextCursor::End);
+    curseur.insertBlock(QTextBlockFormat());
+    curseur.insertText(partie.texte);
+    curseur.endEditBlock();
+    marquerSuites(partie.suites);
+    doc->setUndoRedoEnabled(annulation);
+    doc->setModified(false);
+    FChargement = false;
+    if (FPreparation->finie())
+        FPreparation.reset();
+    else
+        FMinuterie.start();
+}
+
+void ZoneMemo::terminerChargement() const
+{
+    auto* memo = const_cast<ZoneMemo*>(this);
+    while (FPreparation)
+        memo->chargerPartie();
+    FMinuterie.stop();
+}
+
+bool ZoneMemo::modifie() const { return FModifie || document() != FDocumentAffiche; }
 
 QString ZoneMemo::texte() const
 {
-    if (!FModifie && document() == FDocumentAffiche)
-        return FTexteAffiche;
-    return texteDuDocument();
+    return modifie() ? texteDuDocument() : FTexteAffiche;
 }
 
 QString ZoneMemo::texteDuDocument() const
 {
+    terminerChargement();
     if (!FDecoupe) {
         // toPlainText() would turn non-breaking spaces into plain ones.
         QString texte = document()->toRawText();
@@ -210,6 +301,8 @@ QString ZoneMemo::texteEntre(int debut, int fin) const
 
 void ZoneMemo::noterChangement(int position, int /*retires*/, int ajoutes)
 {
+    if (FChargement)
+        return;
     FModifie = true;
     if (!FSuivi)
         return;
@@ -250,6 +343,7 @@ void ZoneMemo::suivreAjouts(Action action)
 
 void ZoneMemo::keyPressEvent(QKeyEvent* evenement)
 {
+    terminerChargement();
     if (!FDecoupe || isReadOnly()) {
         QPlainTextEdit::keyPressEvent(evenement);
         return;
@@ -311,16 +405,19 @@ bool ZoneMemo::couperAUneCoupure(QKeyEvent* evenement)
 
 void ZoneMemo::inputMethodEvent(QInputMethodEvent* evenement)
 {
+    terminerChargement();
     suivreAjouts([&] { QPlainTextEdit::inputMethodEvent(evenement); });
 }
 
 void ZoneMemo::insertFromMimeData(const QMimeData* source)
 {
+    terminerChargement();
     suivreAjouts([&] { QPlainTextEdit::insertFromMimeData(source); });
 }
 
 QMimeData* ZoneMemo::createMimeDataFromSelection() const
 {
+    terminerChargement();
     const QTextCursor curseur = textCursor();
     if (!FDecoupe || !curseur.hasSelection())
         return QPlainTextEdit::createMimeDataFromSelection();

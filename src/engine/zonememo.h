@@ -7,11 +7,17 @@
 // shown exactly as a plain QPlainTextEdit shows it.
 
 #include <QPlainTextEdit>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class QTextBlock;
 class QTextDocument;
 
 namespace ombel {
+
+class Preparation;
 
 class ZoneMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -24,8 +30,12 @@ public:
     // kMorceau characters (as line separators inside a block): Qt spends
     // microseconds on every block it is given.
     static constexpr qsizetype kTexteLong = 100000;
+    // A text longer than this is given to the document in parts of this
+    // many characters, the first at once, the others from the event loop.
+    static constexpr qsizetype kPartie = 256 * 1024;
 
     explicit ZoneMemo(QWidget* parent = nullptr);
+    ~ZoneMemo() override;
 
     void afficherTexte(const QString& texte);
     // The user's text, line breaks as "\n"; the text shown, exactly, while
@@ -33,6 +43,8 @@ public:
     QString texte() const;
     // What the document holds, blocks joined again, whatever it was given.
     QString texteDuDocument() const;
+    // Whether the text has been changed since afficherTexte.
+    bool modifie() const;
 
     static bool estSuite(const QTextBlock& bloc);
 
@@ -49,6 +61,11 @@ private:
     void suivreAjouts(Action action);
     void noterChangement(int position, int retires, int ajoutes);
     QString texteEntre(int debut, int fin) const;
+    void marquerSuites(const std::vector<int>& suites);
+    void chargerPartie();
+    // Gives the document what is left of the text: before the user changes
+    // it, copies it, or the memo reads it back.
+    void terminerChargement() const;
 
     // The text last given to afficherTexte, and whether the document has
     // changed since.
@@ -60,6 +77,10 @@ private:
     bool FDecoupe = false;
     // The span of the document where the action in progress added text.
     bool FSuivi = false;
+    // The rest of a long text, still to be given to the document.
+    std::unique_ptr<Preparation> FPreparation;
+    mutable QTimer FMinuterie;
+    bool FChargement = false;
     int FDebutAjout = -1;
     int FFinAjout = -1;
 };

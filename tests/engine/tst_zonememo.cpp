@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+#include <QMenu>
+#include <QContextMenuEvent>
 
 #include <memory>
 
@@ -117,6 +120,9 @@ private slots:
     void copie_data();
     void copie();
     void memoOrdinaire();
+    void chargementProgressif();
+    void chargementInterrompu_data();
+    void chargementInterrompu();
 };
 
 void TestZoneMemo::allerRetour_data()
@@ -142,6 +148,9 @@ void TestZoneMemo::allerRetour_data()
     QTest::newRow("texte long de lignes courtes")
         << repeter(QStringLiteral("une ligne de texte ordinaire\n"), 150000) << true;
     QTest::newRow("texte long de lignes vides") << QString(120000, u'\n') << true;
+    QTest::newRow("texte en plusieurs parts, une ligne longue à cheval")
+        << repeter(QStringLiteral("abc\n"), 260000) + kMots + repeter(QStringLiteral("\nx y"), 400000) + u'\n' + kSansEspace
+        << true;
     QTest::newRow("texte long, lignes courtes et longues")
         << repeter(QStringLiteral("ligne\n"), 60000) + kMots + repeter(QStringLiteral("\nautre"), 20000) << true;
 }
@@ -396,6 +405,81 @@ void TestZoneMemo::memoOrdinaire()
     QTest::keyClick(memo.get(), Qt::Key_Backspace);
     QTest::keyClick(memo.get(), Qt::Key_Return);
     QCOMPARE(memo->texte(), QString(texte).replace(6, 2, QStringLiteral("\n")));
+}
+
+const QString kTresLong = repeter(QStringLiteral("ligne de texte\n"), 2000000);
+
+// A long text shows its first part at once, the rest from the event loop;
+// meanwhile the value is the whole text.
+void TestZoneMemo::chargementProgressif()
+{
+    const auto memo = memoMontre(kTresLong);
+    QVERIFY(memo->document()->characterCount() < kTresLong.size() / 2);
+    QCOMPARE(memo->texte(), kTresLong);
+    QTRY_VERIFY(memo->document()->characterCount() > kTresLong.size());
+    QVERIFY(!memo->modifie());
+    QCOMPARE(memo->texteDuDocument(), kTresLong);
+}
+
+enum Interruption { AutreTexte, TexteMisParQt, Frappe, ToutCopier, MenuToutSelectionner };
+Q_DECLARE_METATYPE(Interruption)
+
+void TestZoneMemo::chargementInterrompu_data()
+{
+    QTest::addColumn<Interruption>("interruption");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("un autre texte") << AutreTexte << QStringLiteral("court");
+    QTest::newRow("un texte mis par setPlainText") << TexteMisParQt << QStringLiteral("mis");
+    QTest::newRow("une frappe") << Frappe << QStringLiteral("Z") + kTresLong;
+    QTest::newRow("Ctrl+A, copier") << ToutCopier << kTresLong;
+    QTest::newRow("tout sélectionner du menu, supprimer") << MenuToutSelectionner << QString();
+}
+
+// What comes before the end of the loading acts on the whole text, or ends
+// the loading when it replaces the text.
+void TestZoneMemo::chargementInterrompu()
+{
+    QFETCH(Interruption, interruption);
+    QFETCH(QString, attendu);
+
+    const auto memo = memoMontre(kTresLong);
+    switch (interruption) {
+    case AutreTexte:
+        memo->afficherTexte(QStringLiteral("court"));
+        break;
+    case TexteMisParQt:
+        memo->setPlainText(QStringLiteral("mis"));
+        break;
+    case Frappe:
+        QTest::keyClicks(memo.get(), QStringLiteral("Z"));
+        break;
+    case ToutCopier:
+        QTest::keyClick(memo.get(), Qt::Key_A, Qt::ControlModifier);
+        memo->copy();
+        QCOMPARE(QApplication::clipboard()->text(), kTresLong);
+        break;
+    case MenuToutSelectionner: {
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), memo->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(memo->viewport(), &clic);
+        QVERIFY(QApplication::activePopupWidget());
+        QWidget* menu = QApplication::activePopupWidget();
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("select-all"))
+                action->trigger();
+        menu->close();
+        QVERIFY(memo->textCursor().hasSelection());
+        QTest::keyClick(memo.get(), Qt::Key_Delete);
+        break;
+    }
+    }
+    QTest::qWait(50);
+    QCOMPARE(memo->texte(), attendu);
+    QCOMPARE(memo->texteDuDocument(), attendu);
+    if (interruption == Frappe) {
+        annulerTout(*memo);
+        QCOMPARE(memo->texte(), kTresLong);
+    }
 }
 
 QTEST_MAIN(TestZoneMemo)
