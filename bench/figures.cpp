@@ -325,7 +325,7 @@ Deplacement deplacement(const QString& volet, const QString& texte)
             QApplication::processEvents();
             pas = std::max(pas, double(etape.nsecsElapsed()) / 1e6);
         } while (memo && memo->document()->characterCount() < texte.size() && t.elapsed() < 10000);
-        charge.push_back(double(t.nsecsElapsed()) / 1e6);
+        charge.push_back(memo ? double(t.nsecsElapsed()) / 1e6 : 0);
         t.restart();
         v->Suivant();
         hote.conteneur.grab();
@@ -344,7 +344,7 @@ void texteLong(const char* figure, const QString& volet, const QString& texte)
     ecart(titre, long_.arrivee, court.arrivee, 100);
     std::snprintf(titre, sizeof titre, "%s : depart", figure);
     ecart(titre, long_.depart, court.depart, 100);
-    if (long_.suite > 1)
+    if (long_.suite > 0)
         std::printf("  pour information : le reste du texte arrive en %.0f ms, par pas de %.0f ms au plus\n", long_.suite,
                     long_.plusLongPas);
     std::fflush(stdout);

@@ -25,10 +25,18 @@ constexpr int kDrapeauxTexte = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 int LargeurTexte(const QWidget* liste) { return std::max(1, liste->width() - kMargeTexte); }
 
-// Beyond this many characters an entry is not laid out whole: Qt would take
-// seconds over it at every move. Its height is then reckoned from the mean
-// width of a character, and only what can be seen of its start is drawn.
+// Beyond this many characters an entry is not laid out whole, which would
+// take Qt seconds at every move: the list shows its start and an ellipsis.
+// The entry itself stays whole.
 constexpr qsizetype kEntreeDemesuree = 4000;
+
+QString Apercu(const QString& texte)
+{
+    if (texte.size() <= kEntreeDemesuree)
+        return texte;
+    const qsizetype fin = texte[kEntreeDemesuree].isLowSurrogate() ? kEntreeDemesuree - 1 : kEntreeDemesuree;
+    return texte.left(fin) + QChar(0x2026);
+}
 
 class DelegueEntree : public QStyledItemDelegate {
 public:
@@ -36,11 +44,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QString texte = index.data().toString();
+        const QString texte = Apercu(index.data().toString());
         const int largeur = LargeurTexte(option.widget);
         const QFontMetrics& mesures = option.fontMetrics;
-        if (texte.size() > kEntreeDemesuree)
-            return {largeur, LignesEstimees(mesures, texte.size(), largeur) * mesures.lineSpacing()};
         // Most entries hold one short line: no need to wrap what fits.
         if (!texte.contains(u'\n') && TientSurUneLigne(mesures, texte, largeur))
             return {largeur, HauteurUneLigne(mesures, largeur)};
@@ -56,7 +62,7 @@ public:
         peintre->fillRect(option.rect, choisie ? palette.highlight() : palette.base());
         peintre->setPen(choisie ? palette.highlightedText().color() : palette.text().color());
         peintre->setFont(option.font);
-        peintre->drawText(option.rect, kDrapeauxTexte, TexteVisible(option, index.data().toString()));
+        peintre->drawText(option.rect, kDrapeauxTexte, Apercu(index.data().toString()));
         peintre->restore();
         DessinerFocus(peintre, option, choisie);
     }
@@ -75,12 +81,6 @@ private:
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, peintre, option.widget);
     }
 
-    static int LignesEstimees(const QFontMetrics& mesures, qsizetype caracteres, int largeur)
-    {
-        const qint64 parLigne = std::max<qint64>(1, largeur / std::max(1, mesures.averageCharWidth()));
-        return int(std::min<qint64>((caracteres + parLigne - 1) / parLigne, (1 << 24) / mesures.lineSpacing()));
-    }
-
     static bool TientSurUneLigne(const QFontMetrics& mesures, const QString& texte, int largeur)
     {
         return qint64(texte.size()) * mesures.maxWidth() <= largeur || mesures.horizontalAdvance(texte) <= largeur;
@@ -95,18 +95,6 @@ private:
             policeMesuree_ = mesures.height();
         }
         return hauteurUneLigne_;
-    }
-
-    // The start of a long entry, enough to fill the rows in sight.
-    static QString TexteVisible(const QStyleOptionViewItem& option, const QString& texte)
-    {
-        if (texte.size() <= kEntreeDemesuree || !option.widget)
-            return texte;
-        const int hauteurVisible = std::min(option.rect.height(), option.widget->height());
-        const int largeur = std::max(1, option.rect.width());
-        const qint64 parLigne = std::max(1, largeur / std::max(1, option.fontMetrics.averageCharWidth()));
-        const qint64 lignes = hauteurVisible / std::max(1, option.fontMetrics.lineSpacing()) + 1;
-        return texte.left(qsizetype(std::min<qint64>(texte.size(), 2 * parLigne * lignes)));
     }
 
     mutable int largeurMesuree_ = -1;

@@ -233,6 +233,8 @@ private slots:
     void clicDroitGardeLaLigneChoisie();
     void menuListeDuSousVolet();
     void hauteurLignes();
+    void entreeLongue_data();
+    void entreeLongue();
     void ctrlAOuvreLesAttributs();
 };
 
@@ -896,6 +898,58 @@ void TestListe::hauteurLignes()
     QCOMPARE(liste->MesurerLigne(2), mesure(largeur + 280, long_));
     QVERIFY(liste->MesurerLigne(2) < mesure(largeur - 20, long_));
     QTRY_COMPARE(w->visualItemRect(w->item(2)).height(), liste->MesurerLigne(2));
+}
+
+void TestListe::entreeLongue_data()
+{
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("montre");
+
+    const QString mots = QStringLiteral("mot court ").repeated(20000);
+    const QString sansEspace = QStringLiteral("abcdefgh").repeated(25000);
+    const QString ellipse(QChar(0x2026));
+    QTest::newRow("4 000 caractères, entière") << mots.left(4000) << mots.left(4000);
+    QTest::newRow("4 001 caractères, le début") << mots.left(4001) << mots.left(4000) + ellipse;
+    QTest::newRow("200 Ko de mots") << mots << mots.left(4000) + ellipse;
+    QTest::newRow("200 Ko sans espace") << sansEspace << sansEspace.left(4000) + ellipse;
+    const QString emojis = QStringLiteral("a") + QStringLiteral("😀").repeated(3000);
+    QTest::newRow("paire de substitution à la coupure") << emojis << emojis.left(3999) + ellipse;
+}
+
+// A long entry is shown by its start, at the height of what is shown, and
+// stays whole: in the line, in the editor, in the document.
+void TestListe::entreeLongue()
+{
+    QFETCH(QString, entree);
+    QFETCH(QString, montre);
+
+    Messages messages;
+    Hote hote(ficheAvec({entree, QStringLiteral("court")}), kInterfaceFiche);
+    hote.conteneur.show();
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    QListWidget* w = widgetDe(liste);
+    QCOMPARE(lignes(liste), QStringList({entree, QStringLiteral("court")}));
+
+    const QFontMetrics fm(w->font());
+    const int hauteur = liste->MesurerLigne(0);
+    QCOMPARE(hauteur,
+             fm.boundingRect(QRect(0, 0, w->width() - 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, montre)
+                 .height());
+    QTRY_COMPARE(w->visualItemRect(w->item(0)).height(), hauteur);
+
+    const QByteArray avant = hote.DocDonnees()->serialiser();
+    hote.courant->Valider();
+    QCOMPARE(hote.DocDonnees()->serialiser(), avant);
+    w->setCurrentRow(0);
+    Vu vu;
+    repondreEditeur(vu, QString(), true);
+    liste->ModifierLigne();
+    QCOMPARE(vu.texte, entree);
+    hote.courant->Valider();
+    QCOMPARE(hote.DocDonnees()->serialiser(), avant);
+    QCOMPARE(messages.liste, QStringList());
 }
 
 // Ctrl+A on the list that has the focus opens the sub-panel on its chosen
