@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -141,6 +142,27 @@ int ListeEntrees::HauteurLigne(int index) const
     return itemDelegate()->sizeHint(option, model()->index(index, 0)).height();
 }
 
+// The lines already there take the new texts rather than being destroyed and
+// made again: reading a list of 100,000 entries would otherwise free and
+// allocate some 300,000 blocks each time. Their changes are told to the view
+// once, as a reset, which also forgets the selection and the current line
+// that went with the old lines.
+void ListeEntrees::RemplacerLignes(const QStringList& textes)
+{
+    const int gardees = std::min(count(), int(textes.size()));
+    {
+        const QSignalBlocker silence(model());
+        for (int ligne = 0; ligne < gardees; ++ligne)
+            item(ligne)->setText(textes[ligne]);
+    }
+    if (count() > gardees)
+        model()->removeRows(gardees, count() - gardees);
+    if (textes.size() > gardees)
+        addItems(textes.mid(gardees));
+    reset();
+    scrollToTop();
+}
+
 // Qt marks a line current when the list gets the focus, without choosing it:
 // only a selected line is the chosen one.
 int ListeEntrees::LigneSelectionnee() const
@@ -215,6 +237,7 @@ int TCtrlListBox::MesurerLigne(int index) const { return FControle ? FControle->
 void TCtrlListBox::LireNoeud()
 {
     FNoeudsLies = ResoudreNoeuds(FChemin);
+    FNoeudsLiesARelire = false;
     FEntrees = FNoeudsLies;
     if (!FControle)
         return;
@@ -222,8 +245,7 @@ void TCtrlListBox::LireNoeud()
     textes.reserve(qsizetype(FEntrees.size()));
     for (const dom::Node& entree : FEntrees)
         textes.append(entree.text());
-    FControle->clear();
-    FControle->addItems(textes);
+    FControle->RemplacerLignes(textes);
     Activer(FControle, bool(FVolet.Noeud()));
 }
 
@@ -235,12 +257,25 @@ void TCtrlListBox::EcrireNoeud()
     for (int ligne = 0; ligne < n; ++ligne)
         if (const dom::Node entree = EntreeDe(ligne))
             EcrireSiChange(entree, FControle->item(ligne)->text());
-    FNoeudsLies = FVolet.Noeud() ? FVolet.Noeud().selectNodes(FChemin, FElement) : dom::NodeList();
+    // Selecting 100,000 entries again costs as much as writing them: done
+    // when the nodes are asked for, on the record the lines were written to.
+    FNoeudsLiesARelire = true;
+    FNoeudEcrit = FVolet.Noeud();
+}
+
+const dom::NodeList& TCtrlListBox::NoeudsLies() const
+{
+    if (FNoeudsLiesARelire) {
+        FNoeudsLies = FNoeudEcrit ? FNoeudEcrit.selectNodes(FChemin, FElement) : dom::NodeList();
+        FNoeudsLiesARelire = false;
+    }
+    return FNoeudsLies;
 }
 
 void TCtrlListBox::Effacer()
 {
     FNoeudsLies.clear();
+    FNoeudsLiesARelire = false;
     FEntrees.clear();
     if (FControle)
         FControle->clear();

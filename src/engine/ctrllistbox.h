@@ -20,6 +20,8 @@ class ListeEntrees : public QListWidget {
 public:
     explicit ListeEntrees(QWidget* parent = nullptr);
     int HauteurLigne(int index) const;
+    // Lines holding exactly `textes`, none selected or current.
+    void RemplacerLignes(const QStringList& textes);
     // The selected line, or -1.
     int LigneSelectionnee() const;
     // Whether the menu now asked for was asked with the keyboard (the Menu
@@ -57,7 +59,9 @@ public:
     void SupprimerLigne();
     void EditerAttributs();
 
-    const dom::NodeList& NoeudsLies() const { return FNoeudsLies; }
+    // The nodes the path selected at the last read; once the lines have been
+    // written back, those it selects from that record after the write.
+    const dom::NodeList& NoeudsLies() const;
 
 protected:
     void Effacer() override;
@@ -74,7 +78,9 @@ private:
     void OuvrirMenu(const QPoint& position);
     void NoterMotifEntree(const dom::Node& panneau, int ligne, const dom::Node& entree) const;
 
-    dom::NodeList FNoeudsLies;
+    mutable dom::NodeList FNoeudsLies;
+    mutable bool FNoeudsLiesARelire = false;
+    dom::Node FNoeudEcrit;
     std::vector<dom::Node> FEntrees;
     QPointer<ListeEntrees> FControle;
 };

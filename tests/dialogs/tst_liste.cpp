@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -236,6 +237,9 @@ private slots:
     void entreeLongue_data();
     void entreeLongue();
     void ctrlAOuvreLesAttributs();
+    void relectureAutreFiche_data();
+    void relectureAutreFiche();
+    void noeudsLiesApresEcriture();
 };
 
 void TestListe::lecture()
@@ -978,6 +982,86 @@ void TestListe::ctrlAOuvreLesAttributs()
     QCOMPARE(r.selectSingleNode(QStringLiteral("b[2]/@x")).text(), QStringLiteral("N"));
     QCOMPARE(r.selectSingleNode(QStringLiteral("a[1]/@x")).text(), QStringLiteral("xa1"));
     QCOMPARE(messages.liste, QStringList());
+}
+
+void TestListe::relectureAutreFiche_data()
+{
+    QTest::addColumn<QStringList>("premiere");
+    QTest::addColumn<QStringList>("seconde");
+
+    QTest::newRow("moins d'entrées") << QStringList{"A", "B", "C"} << QStringList{"x"};
+    QTest::newRow("autant") << QStringList{"A", "B"} << QStringList{"x", "y"};
+    QTest::newRow("plus") << QStringList{"A"} << QStringList{"x", "y", "z"};
+    QTest::newRow("aucune") << QStringList{"A", "B"} << QStringList{};
+    QTest::newRow("depuis aucune") << QStringList{} << QStringList{"x", "y"};
+    QStringList longue, autreLongue;
+    for (int i = 0; i < 60; ++i) {
+        longue << QStringLiteral("entrée %1").arg(i);
+        autreLongue << QStringLiteral("autre %1").arg(i);
+    }
+    QTest::newRow("longues, la première vue à sa fin") << longue << autreLongue;
+}
+
+// Moving to another record shows exactly its entries, none of them chosen,
+// the list at its top, whatever the previous record showed.
+void TestListe::relectureAutreFiche()
+{
+    QFETCH(QStringList, premiere);
+    QFETCH(QStringList, seconde);
+
+    QByteArray xml = ficheAvec(premiere);
+    xml.chop(int(qstrlen("</fiches>")));
+    xml += ficheAvec(seconde).mid(int(qstrlen("<fiches>")));
+    Hote hote(xml, kInterfaceFiche);
+    hote.conteneur.show();
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    QCOMPARE(lignes(liste), premiere);
+    QListWidget* w = widgetDe(liste);
+    if (!premiere.isEmpty())
+        w->setCurrentRow(int(premiere.size()) - 1);
+    if (premiere.size() > 20) {
+        QTRY_VERIFY(w->verticalScrollBar()->maximum() > 0);
+        w->verticalScrollBar()->setValue(w->verticalScrollBar()->maximum());
+    }
+
+    hote.courant->Suivant();
+    QCOMPARE(lignes(liste), seconde);
+    QCOMPARE(w->currentRow(), -1);
+    QVERIFY(w->selectedItems().isEmpty());
+    QApplication::processEvents();
+    QTRY_VERIFY(seconde.size() < 20 || w->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(w->verticalScrollBar()->value(), 0);
+    // Each line writes into its own entry of the record now shown.
+    if (!seconde.isEmpty()) {
+        widgetDe(liste)->item(0)->setText(QStringLiteral("neuf"));
+        hote.courant->Valider();
+        QCOMPARE(hote.courant->Noeud().firstChild().text(), QStringLiteral("neuf"));
+        QCOMPARE(hote.courant->Noeud().previousSibling().selectNodes(QStringLiteral("e")).size(),
+                 size_t(premiere.size()));
+    }
+}
+
+// After a write-back the bound nodes are those the path selects then: a line
+// written so that its entry no longer matches leaves them.
+void TestListe::noeudsLiesApresEcriture()
+{
+    const QByteArray interface = "<OMBEL><PANEL name=\"default\" title=\"Fiche\" nodes=\"fiches/fiche\">"
+                                 "<LISTBOX node=\"e[. != 'x']\" label=\"Entrées\"/></PANEL></OMBEL>";
+    Hote hote(ficheAvec({"A", "B", "C"}), interface);
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    QCOMPARE(liste->NoeudsLies().size(), size_t(3));
+
+    widgetDe(liste)->item(1)->setText(QStringLiteral("x"));
+    hote.courant->Valider();
+    const dom::NodeList lies = liste->NoeudsLies();
+    QCOMPARE(lies.size(), size_t(2));
+    QCOMPARE(lies[0].text(), QStringLiteral("A"));
+    QCOMPARE(lies[1].text(), QStringLiteral("C"));
+    QCOMPARE(lignes(liste), QStringList({"A", "x", "C"}));
 }
 
 QTEST_MAIN(TestListe)
