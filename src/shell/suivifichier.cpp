@@ -9,9 +9,10 @@ namespace {
 
 constexpr int kEchelle = 1000;
 constexpr int kDelaiAvantAffichage = 500;  // ms
-// Once shown, every update repaints the dialog and runs the event loop: ten a
-// second move the bar smoothly, and cost the load about 1%.
-constexpr int kIntervalleMiseAJour = 100;  // ms
+// Once shown, every update repaints the dialog and runs the event loop: five a
+// second keep the bar moving and the window answering, for about 1% of the
+// load's time.
+constexpr int kIntervalleMiseAJour = 200;  // ms
 
 QString libelle(SuiviFichier::Travail travail, const QString& fichier)
 {

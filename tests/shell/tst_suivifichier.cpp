@@ -66,13 +66,13 @@ void TestSuiviFichier::barreSuitLesOctets()
     depuis.start();
     QCOMPARE(dialogue->value(), 250);
     avancer(500, 1000);
-    if (depuis.elapsed() < 90)
+    if (depuis.elapsed() < 190)
         QCOMPARE(dialogue->value(), 250);  // too soon after the last update
-    QTest::qWait(150);
+    QTest::qWait(250);
     avancer(600, 1000);
     QCOMPARE(dialogue->value(), 600);
     // The end of the work never closes the dialog early: its owner does.
-    QTest::qWait(150);
+    QTest::qWait(250);
     avancer(1000, 1000);
     QCOMPARE(dialogue->value(), 999);
     QVERIFY(dialogue->isVisible());
