@@ -415,6 +415,14 @@ void ZoneMemo::insertFromMimeData(const QMimeData* source)
     suivreAjouts([&] { QPlainTextEdit::insertFromMimeData(source); });
 }
 
+// The menu's commands edit the text through the widget's own cursor, past
+// the entry points above.
+void ZoneMemo::contextMenuEvent(QContextMenuEvent* evenement)
+{
+    terminerChargement();
+    QPlainTextEdit::contextMenuEvent(evenement);
+}
+
 QMimeData* ZoneMemo::createMimeDataFromSelection() const
 {
     terminerChargement();

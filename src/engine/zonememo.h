@@ -53,6 +53,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* evenement) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent* evenement) override;
 
 private:
     bool effacerAutourDUneCoupure(QKeyEvent* evenement);

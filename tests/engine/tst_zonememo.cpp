@@ -421,7 +421,7 @@ void TestZoneMemo::chargementProgressif()
     QCOMPARE(memo->texteDuDocument(), kTresLong);
 }
 
-enum Interruption { AutreTexte, TexteMisParQt, Frappe, ToutCopier, MenuToutSelectionner };
+enum Interruption { AutreTexte, TexteMisParQt, Frappe, ToutCopier, MenuToutSelectionner, MenuSupprimer };
 Q_DECLARE_METATYPE(Interruption)
 
 void TestZoneMemo::chargementInterrompu_data()
@@ -434,6 +434,7 @@ void TestZoneMemo::chargementInterrompu_data()
     QTest::newRow("une frappe") << Frappe << QStringLiteral("Z") + kTresLong;
     QTest::newRow("Ctrl+A, copier") << ToutCopier << kTresLong;
     QTest::newRow("tout sélectionner du menu, supprimer") << MenuToutSelectionner << QString();
+    QTest::newRow("supprimer du menu") << MenuSupprimer << kTresLong.mid(15);
 }
 
 // What comes before the end of the loading acts on the whole text, or ends
@@ -459,17 +460,23 @@ void TestZoneMemo::chargementInterrompu()
         memo->copy();
         QCOMPARE(QApplication::clipboard()->text(), kTresLong);
         break;
-    case MenuToutSelectionner: {
+    case MenuToutSelectionner:
+    case MenuSupprimer: {
+        // The first line selected with the mouse, then the menu's command.
+        if (interruption == MenuSupprimer)
+            placer(*memo, 0, 15);
         QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), memo->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(memo->viewport(), &clic);
         QVERIFY(QApplication::activePopupWidget());
         QWidget* menu = QApplication::activePopupWidget();
+        const QString commande = interruption == MenuSupprimer ? QStringLiteral("edit-delete") : QStringLiteral("select-all");
         for (QAction* action : menu->actions())
-            if (action->objectName() == QLatin1String("select-all"))
+            if (action->objectName() == commande)
                 action->trigger();
         menu->close();
-        QVERIFY(memo->textCursor().hasSelection());
-        QTest::keyClick(memo.get(), Qt::Key_Delete);
+        QVERIFY(memo->textCursor().hasSelection() == (interruption == MenuToutSelectionner));
+        if (interruption == MenuToutSelectionner)
+            QTest::keyClick(memo.get(), Qt::Key_Delete);
         break;
     }
     }
