@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -385,7 +386,7 @@ void progression()
     fenetre.resize(600, 500);
     fenetre.show();
     std::vector<double> parts, totaux, apparitions;
-    int mises = 0;
+    int mises = 0, visibles = 0;
     for (int i = 0; i < 5; ++i) {
         dom::DocumentPtr document;
         QElapsedTimer total, dialogue;
@@ -402,6 +403,8 @@ void progression()
                 apparition = std::max(apparition, dialogue.nsecsElapsed());
                 coutDialogue += dialogue.nsecsElapsed();
                 ++mises;
+                if (auto* boite = fenetre.findChild<QProgressDialog*>(); boite && boite->isVisible())
+                    ++visibles;
             });
             dialogue.restart();
         }
@@ -413,8 +416,8 @@ void progression()
         malloc_trim(0);
     }
     ratio("Dialogue de progression / chargement 300k (en memoire)", mediane(parts), mediane(totaux), 0.02);
-    std::printf("  pour information : %d appels par chargement ; le plus long (l'apparition) %.1f ms\n", mises / 5,
-                mediane(apparitions));
+    std::printf("  pour information : %d appels par chargement, %d le dialogue affiche ; le plus long %.1f ms\n",
+                mises / 5, visibles / 5, mediane(apparitions));
 }
 
 }  // namespace
