@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -91,7 +92,13 @@ QList<QAction*> TFrmEditeur::ActionsEdition() const
     return {EditCut1, EditCopy1, EditPaste1, EditSelectAll1, EditUndo1, EditDelete1};
 }
 
-QString TFrmEditeur::texte() const { return Memo_->toPlainText(); }
+// toPlainText() would turn non-breaking spaces into plain ones, and so change
+// an entry confirmed as it was.
+QString TFrmEditeur::texte() const
+{
+    QString texte = Memo_->document()->toRawText();
+    return texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+}
 void TFrmEditeur::setTexte(const QString& texte) { Memo_->setPlainText(texte); }
 
 void TFrmEditeur::mettreAJourActions()

@@ -169,7 +169,7 @@ void repondreEditeur(Vu& vu, const QString& saisie, bool ok, QListWidget* liste 
             d->reject();
             return;
         }
-        vu.texte = editeur->Memo()->toPlainText();
+        vu.texte = editeur->texte();
         vu.blocs = editeur->Memo()->document()->blockCount();
         if (surveillee)
             vu.ligneCourante = surveillee->currentRow();
@@ -285,6 +285,10 @@ void TestListe::modifier_data()
     QTest::newRow("ligne vide au milieu") << QStringList{"A"} << 0 << "X\n\nY" << true << "A" << 1
                                           << QStringList{"X", "", "Y"} << QStringList{"A", "", ""}
                                           << QStringList{"X", "", "Y"};
+    const QString insecables = QStringLiteral("10\u00A0€, « x\u202F»");
+    QTest::newRow("espaces insécables, confirmée telle quelle")
+        << QStringList{insecables} << 0 << QString() << true << insecables << 1 << QStringList{insecables}
+        << QStringList{insecables} << QStringList{insecables};
     QTest::newRow("entrée à saut de ligne") << QStringList{"L1\nL2", "B"} << 0 << QString() << true << "L1\nL2" << 2
                                             << QStringList{"L1", "L2", "B"} << QStringList{"L1\nL2", "", "B"}
                                             << QStringList{"L1", "L2", "B"};
