@@ -2,6 +2,8 @@
 
 #include "core/erreurs.h"
 
+#include <cstdio>
+
 namespace ombel {
 
 int EntierDepuisTexte(const QString& texte)
@@ -24,11 +26,12 @@ QDate EncoderDate(int annee, int mois, int jour)
 QString DateEnTexte(const QDate& date)
 {
     // The year is padded too: a year below 1000 must still give eight
-    // characters, or the value would read back as today's date.
-    return QStringLiteral("%1%2%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
+    // characters, or the value would read back as today's date. Written in
+    // one go: every Valider writes the date back (three arg() calls were 2%
+    // of a record move).
+    char chiffres[24];
+    std::snprintf(chiffres, sizeof chiffres, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(chiffres);
 }
 
 }  // namespace ombel

@@ -6,6 +6,7 @@
 
 #include "core/erreurs.h"
 #include "dom/document.h"
+#include "engine/conversions.h"
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
 #include "engine/volet.h"
@@ -155,6 +156,8 @@ class TestChamps : public QObject {
     Q_OBJECT
 
 private slots:
+    void dateEnTexte_data();
+    void dateEnTexte();
     void allerRetour_data();
     void allerRetour();
     void creationALaDemande();
@@ -818,6 +821,27 @@ void TestChamps::valeurIntacte()
     volet.Valider();
     QCOMPARE(texteDe(doc, v), valeur);
     QVERIFY(boites.liste.isEmpty());
+}
+
+void TestChamps::dateEnTexte_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("ordinaire") << QDate(2024, 3, 5) << "20240305";
+    QTest::newRow("fin d'année") << QDate(1999, 12, 31) << "19991231";
+    QTest::newRow("année 999") << QDate(999, 12, 31) << "09991231";
+    QTest::newRow("année 5") << QDate(5, 1, 1) << "00050101";
+    QTest::newRow("année 10000") << QDate(10000, 1, 1) << "100000101";
+    QTest::newRow("date non valable") << QDate() << "00000000";
+}
+
+// Eight characters, year first, each part padded with zeros.
+void TestChamps::dateEnTexte()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, texte);
+    QCOMPARE(DateEnTexte(date), texte);
 }
 
 QTEST_MAIN(TestChamps)
