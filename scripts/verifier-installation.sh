@@ -67,6 +67,7 @@ dependances=$(dpkg-deb -f "$paquet" Depends)
 for d in libqt6widgets6 libxml2 libc6; do
     grep -q "\b$d\b" <<<"$dependances" || echec "le paquet ne dépend pas de $d ($dependances)"
 done
+[ "$(dpkg-deb -f "$paquet" Recommends)" = qt6-translations-l10n ] || echec "le paquet ne recommande pas les traductions de Qt"
 contenu=$(dpkg-deb -c "$paquet")
 for f in ./usr/bin/ombel ./usr/share/applications/ombel.desktop ./usr/share/icons/hicolor/scalable/apps/ombel.svg; do
     grep -q " $f\$" <<<"$contenu" || echec "le paquet ne contient pas $f"
