@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -197,6 +198,20 @@ bool ListeEntrees::event(QEvent* event)
     if (event->type() == QEvent::ContextMenu)
         menuAuClavier_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
     return QListWidget::event(event);
+}
+
+// Shift+F10 asks for the menu as the Menu key does, as on other desktops;
+// Qt turns only the Menu key into a menu request.
+void ListeEntrees::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QListWidgetItem* courant = currentItem();
+        const QPoint centre = courant ? visualItemRect(courant).center() : QPoint(4, 4);
+        QContextMenuEvent demande(QContextMenuEvent::Keyboard, centre, mapToGlobal(centre));
+        QCoreApplication::sendEvent(this, &demande);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 bool ListeEntrees::MenuDemandeAuClavier() { return std::exchange(menuAuClavier_, false); }

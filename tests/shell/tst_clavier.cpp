@@ -122,6 +122,7 @@ private slots:
     void raccourcisInactifs();
     void enregistrerAuClavier();
     void touchesGardeesParLesChamps();
+    void listeAuClavier_data();
     void listeAuClavier();
     void ligneCouranteVisible();
 };
@@ -349,19 +350,32 @@ void TestClavier::touchesGardeesParLesChamps()
              qPrintable(f.messages.liste.front()));
 }
 
-// A list entry changed without the mouse: the Menu key opens the list's menu
-// with Modifier highlighted, Enter opens the editor, Tab leaves its text for
-// OK and Space on it puts the text back into the list.
+// A list entry changed without the mouse: the Menu key or Shift+F10 opens the
+// list's menu with Modifier highlighted, Enter opens the editor, Tab leaves
+// its text for OK and Space on it puts the text back into the list.
+void TestClavier::listeAuClavier_data()
+{
+    QTest::addColumn<bool>("majF10");
+    // Qt turns the Menu key into this keyboard menu request.
+    QTest::newRow("touche Menu") << false;
+    QTest::newRow("Maj+F10") << true;
+}
+
 void TestClavier::listeAuClavier()
 {
+    QFETCH(bool, majF10);
     Fenetre f;
     QVERIFY(f.demarrer());
     auto* liste = qobject_cast<QListWidget*>(f.controle(4));
     liste->setFocus();
     liste->setCurrentRow(1);
-    const QPoint centre = liste->visualItemRect(liste->currentItem()).center();
-    QContextMenuEvent touchesMenu(QContextMenuEvent::Keyboard, centre, liste->mapToGlobal(centre));
-    QApplication::sendEvent(liste, &touchesMenu);
+    if (majF10) {
+        QTest::keyClick(liste, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        const QPoint centre = liste->visualItemRect(liste->currentItem()).center();
+        QContextMenuEvent touchesMenu(QContextMenuEvent::Keyboard, centre, liste->mapToGlobal(centre));
+        QApplication::sendEvent(liste, &touchesMenu);
+    }
     QTRY_VERIFY(qobject_cast<MenuListe*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<MenuListe*>(QApplication::activePopupWidget());
     QCOMPARE(menu->activeAction(), menu->LbModifier);
