@@ -5,7 +5,6 @@
 #include "dom/miseenpage.h"
 #include "dom/progression.h"
 
-#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 
@@ -22,32 +21,8 @@ namespace {
 
 // COMPACT keeps short texts inside their node: one allocation less for most
 // field values. Names already share libxml2's dictionary.
-// HUGE lifts libxml2's 10 MB limit on one text: a picture kept in base64 or a
-// long memo that Ombel itself saved must open again. What that limit guarded
-// against is guarded here: entity expansion (GardeEntites) and nesting.
-constexpr int kOptionsChargement = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS
-                                   | XML_PARSE_COMPACT | XML_PARSE_HUGE;
-
-// The nesting libxml2 allows without HUGE; deeper documents are refused as
-// before.
-constexpr int kProfondeurMax = 256;
-
-void debutElement(void* contexte, const xmlChar* nomLocal, const xmlChar* prefixe, const xmlChar* uri,
-                  int nbEspaces, const xmlChar** espaces, int nbAttributs, int nbParDefaut, const xmlChar** attributs)
-{
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
-    if (ctxt->nodeNr > kProfondeurMax) {
-        if (detail::GardeEntites* garde = detail::GardeEntites::courante())
-            garde->refuser(XML_ERR_INTERNAL_ERROR,
-                           QStringLiteral("Les éléments du document sont imbriqués sur plus de %1 niveaux : "
-                                          "le document n'est pas ouvert")
-                               .arg(kProfondeurMax));
-        xmlStopParser(ctxt);
-        return;
-    }
-    xmlSAX2StartElementNs(contexte, nomLocal, prefixe, uri, nbEspaces, espaces, nbAttributs, nbParDefaut,
-                          attributs);
-}
+constexpr int kOptionsChargement =
+    XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
 
 // Feeds libxml2 from a file or a buffer and, in the same pass, learns the
 // text's layout (its first bytes tell whether it starts with an XML
@@ -153,7 +128,6 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
         throw std::bad_alloc();
     DocumentXml doc;
     detail::GardeEntites entites(nom, ctxt.get());
-    ctxt->sax->startElementNs = &debutElement;
     {
         detail::CaptureErreurs capture;
         doc.reset(xmlCtxtReadIO(ctxt.get(), &Lecteur::lire, &Lecteur::fermer, &lecteur, url.constData(), nullptr,

@@ -102,8 +102,6 @@ private slots:
     void entites();
     void pasDeReseau_data();
     void pasDeReseau();
-    void limites_data();
-    void limites();
 };
 
 void TestChargement::erreurs_data()
@@ -388,45 +386,6 @@ void TestChargement::pasDeReseau()
     }
     QVERIFY(chrono.elapsed() < 20000);
     QVERIFY2(!serveur.contacte(), "the loader connected to the server");
-}
-
-// A text of more than 10 MB (a picture in base64, a long memo saved by
-// Ombel) opens; nesting stays bounded as it always was.
-void TestChargement::limites_data()
-{
-    QTest::addColumn<int>("niveaux");
-    QTest::addColumn<int>("longueurTexte");
-    QTest::addColumn<bool>("ouvert");
-
-    QTest::newRow("texte de 12 Mo") << 2 << 12 * 1000 * 1000 << true;
-    QTest::newRow("257 niveaux") << 257 << 1 << true;
-    QTest::newRow("258 niveaux") << 258 << 1 << false;
-    QTest::newRow("100 000 niveaux") << 100000 << 1 << false;
-}
-
-void TestChargement::limites()
-{
-    QFETCH(int, niveaux);
-    QFETCH(int, longueurTexte);
-    QFETCH(bool, ouvert);
-
-    QByteArray xml;
-    xml.reserve(longueurTexte + niveaux * 8);
-    for (int i = 0; i < niveaux; ++i)
-        xml += "<e>";
-    xml += QByteArray(longueurTexte, 'a');
-    for (int i = 0; i < niveaux; ++i)
-        xml += "</e>";
-
-    dom::DocumentPtr doc;
-    const auto message = aides::messageDe<dom::ErreurChargement>([&] { doc = dom::chargerTexte(xml, "limites.xml"); });
-    QCOMPARE(!message.has_value(), ouvert);
-    if (ouvert) {
-        QCOMPARE(doc->documentElement().text().size(), qsizetype(longueurTexte));
-        return;
-    }
-    QVERIFY2(message->startsWith(QStringLiteral("Parse error 1 at limites.xml:1: ")), qPrintable(*message));
-    QVERIFY2(message->contains(QStringLiteral("imbriqués sur plus de 256 niveaux")), qPrintable(*message));
 }
 
 QTEST_GUILESS_MAIN(TestChargement)
