@@ -1,6 +1,7 @@
 #include "dialogs/frmediteur.h"
 
 #include "dialogs/barreboutons.h"
+#include "engine/zonememo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,13 +93,8 @@ QList<QAction*> TFrmEditeur::ActionsEdition() const
     return {EditCut1, EditCopy1, EditPaste1, EditSelectAll1, EditUndo1, EditDelete1};
 }
 
-// toPlainText() would turn non-breaking spaces into plain ones, and so change
-// an entry confirmed as it was.
-QString TFrmEditeur::texte() const
-{
-    QString texte = Memo_->document()->toRawText();
-    return texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-}
+// Not toPlainText(): an entry confirmed as it was must not change.
+QString TFrmEditeur::texte() const { return TexteBrut(*Memo_->document()); }
 void TFrmEditeur::setTexte(const QString& texte) { Memo_->setPlainText(texte); }
 
 void TFrmEditeur::mettreAJourActions()

@@ -49,13 +49,17 @@ qsizetype FinDeMorceau(const QString& texte, qsizetype debut)
     return fin;
 }
 
-}  // namespace
+// Takes off the mark of a continuation from the cursor's block.
+void OterMarqueSuite(QTextCursor& curseur)
+{
+    QTextBlockFormat format = curseur.blockFormat();
+    format.clearProperty(kProprieteSuite);
+    curseur.setBlockFormat(format);
+}
 
 // Part of the text as given to the document: long paragraphs cut, and in a
 // long text the short lines gathered; with the numbers of the blocks that
 // continue a cut paragraph.
-namespace {
-
 struct Affichage {
     QString texte;
     std::vector<int> suites;
@@ -277,11 +281,8 @@ QString ZoneMemo::texte() const
 QString ZoneMemo::texteDuDocument() const
 {
     terminerChargement();
-    if (!FDecoupe) {
-        // toPlainText() would turn non-breaking spaces into plain ones.
-        QString texte = document()->toRawText();
-        return texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    }
+    if (!FDecoupe)
+        return TexteBrut(*document());
     return texteEntre(0, document()->characterCount() - 1);
 }
 
@@ -333,9 +334,7 @@ void ZoneMemo::suivreAjouts(Action action)
             joint = true;
         }
         curseur.setPosition(bloc.position());
-        QTextBlockFormat format = bloc.blockFormat();
-        format.clearProperty(kProprieteSuite);
-        curseur.setBlockFormat(format);
+        OterMarqueSuite(curseur);
     }
     if (joint)
         curseur.endEditBlock();
@@ -396,9 +395,7 @@ bool ZoneMemo::couperAUneCoupure(QKeyEvent* evenement)
         curseur.movePosition(QTextCursor::NextCharacter);
     else if (!curseur.atBlockStart() || !estSuite(curseur.block()))
         return false;
-    QTextBlockFormat format = curseur.blockFormat();
-    format.clearProperty(kProprieteSuite);
-    curseur.setBlockFormat(format);
+    OterMarqueSuite(curseur);
     setTextCursor(curseur);
     return true;
 }
@@ -432,6 +429,12 @@ QMimeData* ZoneMemo::createMimeDataFromSelection() const
     auto* donnees = new QMimeData;
     donnees->setText(texteEntre(curseur.selectionStart(), curseur.selectionEnd()));
     return donnees;
+}
+
+QString TexteBrut(const QTextDocument& document)
+{
+    QString texte = document.toRawText();
+    return texte.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
 }
 
 }  // namespace ombel

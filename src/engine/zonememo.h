@@ -86,4 +86,8 @@ private:
     int FFinAjout = -1;
 };
 
+// The text a document holds, its line breaks as "\n" and its non-breaking
+// spaces kept (toPlainText() would make them plain spaces).
+QString TexteBrut(const QTextDocument& document);
+
 }  // namespace ombel
