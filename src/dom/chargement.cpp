@@ -6,6 +6,7 @@
 #include "dom/progression.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/valid.h>
 
 #include <QBuffer>
@@ -91,6 +92,20 @@ bool commenceParDeclarationXml(const QByteArray& debut)
                            ligne);
 }
 
+// libxml2's tree builder refuses a text node over 10 MB unless the whole parse
+// runs with XML_PARSE_HUGE, which would also lift the parser's bounds on
+// entity expansion, name length and nesting. A memo may hold more than 10 MB
+// of text, and what Ombel saves it must open again: only the building of
+// text nodes is let past that size.
+void caracteresSansPlafond(void* contexte, const xmlChar* texte, int longueur)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
+    const int options = ctxt->options;
+    ctxt->options |= XML_PARSE_HUGE;
+    xmlSAX2Characters(contexte, texte, longueur);
+    ctxt->options = options;
+}
+
 struct LibererContexte {
     void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
@@ -126,6 +141,7 @@ DocumentPtr analyser(QIODevice& source, const QString& nom, const QByteArray& ur
     std::unique_ptr<xmlParserCtxt, LibererContexte> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw std::bad_alloc();
+    ctxt->sax->characters = &caracteresSansPlafond;
     DocumentXml doc;
     detail::GardeEntites entites(nom, ctxt.get());
     {

@@ -1,6 +1,7 @@
 #include "dom/node.h"
 
 #include "dom/document.h"
+#include "dom/plafonds.h"
 #include "dom/xpath.h"
 
 #include <libxml/tree.h>
@@ -214,9 +215,10 @@ bool Node::aPourTexte(const QString& valeur) const
 void Node::setText(const QString& valeur) const
 {
     exiger(n_, "text");
+    const QByteArray utf8 = valeur.toUtf8();
+    detail::verifierTailleLisible(n_, utf8);
     if (Document* proprietaire = Document::de(n_))
         proprietaire->noterModification();
-    const QByteArray utf8 = valeur.toUtf8();
     switch (n_->type) {
     case XML_ATTRIBUTE_NODE:
         remplacerTexteAttribut(n_, utf8);

@@ -76,6 +76,8 @@ private slots:
     void droitsConserves();
     void proprietaireConserve();
     void nouveauFichierSelonUmask();
+    void texteLong_data();
+    void texteLong();
 };
 
 void TestEnregistrement::valeursBrutes_data()
@@ -460,6 +462,80 @@ void TestEnregistrement::nouveauFichierSelonUmask()
     ::umask(ancien);
     QCOMPARE(droits(fichier), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"neuf.xml"});
+}
+
+
+namespace {
+
+// A text of exactly `octets` bytes of UTF-8 made of `motif` repeated.
+QString texteDe(qsizetype octets, const QString& motif)
+{
+    const QByteArray unite = motif.toUtf8();
+    QByteArray texte = unite.repeated(octets / unite.size());
+    texte.append(QByteArray(octets - texte.size(), 'x'));
+    return QString::fromUtf8(texte);
+}
+
+}  // namespace
+
+// What Ombel saves it opens again: libxml2 refuses texts over 10 MB by
+// default. An element's text of any length goes through; an attribute's value
+// over that size, which no reader would take, is refused before anything
+// changes.
+void TestEnregistrement::texteLong_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<bool>("accepte");
+    QTest::addColumn<int>("autre");  // bytes of another attribute of the same element
+
+    const qsizetype plafond = 9'000'000;
+    const QString ligne = QStringLiteral("une ligne de mémo ordinaire\n");
+    QTest::newRow("élément, 12 Mo en lignes") << "/r/memo" << texteDe(12'000'000, ligne) << true << 0;
+    QTest::newRow("élément, 12 Mo d'une ligne, balisage et multi-octets")
+        << "/r/memo" << texteDe(12'000'000, QStringLiteral("a<b & \u00E9\u6F22\U0001F600 ")) << true << 0;
+    QTest::newRow("attribut sous le plafond") << "/r/@a" << texteDe(plafond - 100, QStringLiteral("abc ")) << true << 0;
+    QTest::newRow("attribut multi-octets sous le plafond")
+        << "/r/@a" << texteDe(plafond - 100, QStringLiteral("\u00E9\u6F22")) << true << 0;
+    QTest::newRow("attribut au-delà") << "/r/@a" << texteDe(plafond + 1, QStringLiteral("abc ")) << false << 0;
+    // Written as "&lt;" and "&#10;": four times the size in the file.
+    QTest::newRow("attribut court, long une fois écrit")
+        << "/r/@a" << texteDe(plafond / 4, QStringLiteral("<\n")) << false << 0;
+    // The whole start tag counts: the other attribute holds 5 MB already.
+    QTest::newRow("attributs ensemble au-delà") << "/r/@b" << texteDe(5'000'000, QStringLiteral("abc ")) << false
+                                                << 5'000'000;
+}
+
+void TestEnregistrement::texteLong()
+{
+    QFETCH(QString, chemin);
+    QFETCH(QString, valeur);
+    QFETCH(bool, accepte);
+    QFETCH(int, autre);
+
+    const QByteArray origine = "<r a=\"court\" b=\"court\" c=\"" + QByteArray(autre, 'c')
+                               + "\"><memo>court</memo></r>";
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(aides::ecrire(fichier, origine));
+    const dom::DocumentPtr doc = dom::charger(fichier);
+    const dom::Node n = doc->selectSingleNode(chemin);
+    QVERIFY(n);
+    const quint64 version = doc->version();
+
+    const auto refus = aides::messageDe<dom::ErreurDom>([&] { n.setText(valeur); });
+    QCOMPARE(!refus, accepte);
+    if (!accepte) {
+        QVERIFY2(refus->contains(QStringLiteral("9 000 000 octets")), qPrintable(*refus));
+        QCOMPARE(n.text(), QStringLiteral("court"));
+        QCOMPARE(doc->version(), version);
+        return;
+    }
+    doc->enregistrer(fichier);
+    dom::DocumentPtr relu;
+    QVERIFY_THROWS_NO_EXCEPTION(relu = dom::charger(fichier));
+    QVERIFY(relu->selectSingleNode(chemin).aPourTexte(valeur));
 }
 
 QTEST_GUILESS_MAIN(TestEnregistrement)
