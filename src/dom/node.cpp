@@ -6,13 +6,24 @@
 
 #include <libxml/tree.h>
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 namespace dom {
 
 namespace {
 
+// QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; in a text of
+// the document it is a character, which the next write-back would lose.
 QString depuisXml(const xmlChar* texte)
 {
-    return texte ? QString::fromUtf8(reinterpret_cast<const char*>(texte)) : QString();
+    if (!texte)
+        return {};
+    const char* utf8 = reinterpret_cast<const char*>(texte);
+    if (std::strncmp(utf8, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(utf8);
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(QByteArrayView(utf8));
 }
 
 // The text of a node when it is stored whole in one place, as for nearly every
@@ -204,12 +215,52 @@ QString Node::text() const
     return texte;
 }
 
-bool Node::aPourTexte(const QString& valeur) const
+bool Node::aPourTexte(QStringView valeur) const
 {
     if (n_)
         if (const xmlChar* enPlace = texteEnPlace(n_))
             return QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(enPlace)), valeur);
     return text() == valeur;
+}
+
+// The texts go one after another in UTF-8, each followed by a NUL, which no
+// text of libxml2 can hold; then one conversion, and the NULs mark where each
+// text ends in UTF-16.
+void lireTextes(const NodeList& noeuds, TextesEnBloc& bloc)
+{
+    bloc.utf8.resize(0);
+    for (const Node& noeud : noeuds) {
+        xmlNode* n = noeud.raw();
+        const xmlChar* enPlace = n ? texteEnPlace(n) : nullptr;
+        xmlChar* contenu = n && !enPlace ? xmlNodeGetContent(n) : nullptr;
+        const char* texte = reinterpret_cast<const char*>(enPlace ? enPlace : contenu ? contenu : BAD_CAST "");
+        // With its NUL.
+        const qsizetype taille = qsizetype(std::strlen(texte)) + 1;
+        const qsizetype debut = bloc.utf8.size();
+        bloc.utf8.resize(debut + taille);
+        std::memcpy(bloc.utf8.data() + debut, texte, size_t(taille));
+        xmlFree(contenu);
+    }
+    // UTF-16 never takes more units than UTF-8 takes bytes. A leading U+FEFF
+    // is kept, as text() keeps it.
+    bloc.tout.resize(bloc.utf8.size());
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    bloc.tout.resize(decodeur.appendToBuffer(bloc.tout.data(), bloc.utf8) - bloc.tout.constData());
+    bloc.places.resize(noeuds.size());
+    const QStringView tout(bloc.tout);
+    qsizetype debut = 0;
+    for (TextesEnBloc::Place& place : bloc.places) {
+        const qsizetype fin = tout.indexOf(QChar(0), debut);
+        place = {debut, fin - debut};
+        debut = fin + 1;
+    }
+    // A long list read before a short one gives its memory back.
+    if (bloc.utf8.capacity() > 4 * bloc.utf8.size() + 65536)
+        bloc.utf8.squeeze();
+    if (bloc.tout.capacity() > 4 * bloc.tout.size() + 65536)
+        bloc.tout.squeeze();
+    if (bloc.places.capacity() > 4 * bloc.places.size() + 4096)
+        bloc.places.shrink_to_fit();
 }
 
 void Node::setText(const QString& valeur) const

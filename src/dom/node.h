@@ -50,7 +50,7 @@ public:
     // descendants. Other nodes: their content.
     QString text() const;
     // text() == valeur, without making a copy of the text where it can.
-    bool aPourTexte(const QString& valeur) const;
+    bool aPourTexte(QStringView valeur) const;
     // Attribute: its value, raw. Element: all children replaced by one text
     // node; an element holding a single text node keeps that node, which gets
     // the new text. Other nodes: their content. The text is stored as given:
@@ -99,5 +99,22 @@ public:
 private:
     _xmlNode* n_ = nullptr;
 };
+
+// The text() of many nodes in one string. One QString per node costs an
+// allocation each, and at 100,000 nodes glibc spends more time sorting the
+// freed blocks out than Qt converting; a block read again keeps its memory,
+// which the system would otherwise hand over afresh, a page fault at a time.
+struct TextesEnBloc {
+    struct Place {
+        qsizetype debut = 0;
+        qsizetype longueur = 0;
+    };
+    QString tout;
+    std::vector<Place> places;
+    QByteArray utf8;  // the texts as read, kept for the next read
+
+    QStringView texte(size_t i) const { return QStringView(tout).sliced(places[i].debut, places[i].longueur); }
+};
+void lireTextes(const NodeList& noeuds, TextesEnBloc& bloc);
 
 }  // namespace dom

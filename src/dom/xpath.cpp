@@ -98,10 +98,20 @@ void preparer(xmlXPathContext* ctx, xmlNode* contexte)
     ctx->proximityPosition = -1;
 }
 
-NodeList noeudsDe(const xmlXPathObject* resultat)
+// Only the namespace axis puts namespace nodes into a set. Without them the
+// set owns nothing but its table: it is copied in one go, and emptied so that
+// freeing it does not look at every node once more (a cache miss each, with
+// 100,000 entries).
+NodeList noeudsDe(xmlXPathObject* resultat, bool espacesPossibles)
 {
+    xmlNodeSet* ensemble = resultat->nodesetval;
+    if (ensemble && ensemble->nodeNr > 0 && !espacesPossibles) {
+        NodeList noeuds(ensemble->nodeTab, ensemble->nodeTab + ensemble->nodeNr);
+        ensemble->nodeNr = 0;
+        return noeuds;
+    }
     NodeList noeuds;
-    if (const xmlNodeSet* ensemble = resultat->nodesetval) {
+    if (ensemble) {
         noeuds.reserve(size_t(ensemble->nodeNr));
         for (int i = 0; i < ensemble->nodeNr; ++i) {
             xmlNode* n = ensemble->nodeTab[i];
@@ -162,6 +172,8 @@ struct Moteur::Compilee {
     xmlXPathCompExpr* tous = nullptr;
     xmlXPathCompExpr* premier = nullptr;
     bool premierEssaye = false;
+    // The expression names the namespace axis (or something so named).
+    bool espacesPossibles = true;
     // Evaluated with the errors captured: it calls a function libxml2 does
     // not know, which it would report on stderr.
     bool sousCapture = false;
@@ -265,6 +277,7 @@ Moteur::Compilee& Moteur::compiler(const QString& expression, const xmlNode* por
 
     auto variante = std::make_unique<Compilee>();
     variante->expression = expression;
+    variante->espacesPossibles = expression.contains(QLatin1StringView("namespace"));
     variante->defaut = versOctets(defaut);
     for (const xmlChar* uri : uris)
         variante->uris.push_back(versOctets(uri));
@@ -321,7 +334,7 @@ NodeList Moteur::tous(Compilee& compilee, xmlNode* contexte)
         expressionIncorrecte(compilee.expression, raison);
     if (resultat->type != XPATH_NODESET)
         expressionIncorrecte(compilee.expression, QStringLiteral("elle ne désigne pas des nœuds"));
-    return noeudsDe(resultat.get());
+    return noeudsDe(resultat.get(), compilee.espacesPossibles);
 }
 
 // A "[1]" at the end lets libxml2 stop at the first match. Anything unusual

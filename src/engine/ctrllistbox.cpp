@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -119,8 +118,9 @@ QStringList DecouperLignes(QString texte)
 
 // ---- ListeEntrees
 
-ListeEntrees::ListeEntrees(QWidget* parent) : QListWidget(parent)
+ListeEntrees::ListeEntrees(QWidget* parent) : QListView(parent), modele_(new ModeleEntrees(this))
 {
+    setModel(modele_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new DelegueEntree(this));
     setUniformItemSizes(false);
@@ -143,26 +143,36 @@ int ListeEntrees::HauteurLigne(int index) const
     return itemDelegate()->sizeHint(option, model()->index(index, 0)).height();
 }
 
-// The lines already there take the new texts rather than being destroyed and
-// made again: reading a list of 100,000 entries would otherwise free and
-// allocate some 300,000 blocks each time. Their changes are told to the view
-// once, as a reset, which also forgets the selection and the current line
-// that went with the old lines.
-void ListeEntrees::RemplacerLignes(const QStringList& textes)
+void ListeEntrees::LireLignes(const dom::NodeList& noeuds)
 {
-    const int gardees = std::min(count(), int(textes.size()));
-    {
-        const QSignalBlocker silence(model());
-        for (int ligne = 0; ligne < gardees; ++ligne)
-            item(ligne)->setText(textes[ligne]);
-    }
-    if (count() > gardees)
-        model()->removeRows(gardees, count() - gardees);
-    if (textes.size() > gardees)
-        addItems(textes.mid(gardees));
-    reset();
+    modele_->Lire(noeuds);
     scrollToTop();
 }
+
+int ListeEntrees::count() const { return modele_->rowCount(); }
+
+QString ListeEntrees::text(int row) const { return modele_->Texte(row).toString(); }
+
+QStringView ListeEntrees::textView(int row) const { return modele_->Texte(row); }
+
+void ListeEntrees::setText(int row, const QString& texte) { modele_->Changer(row, texte); }
+
+void ListeEntrees::insertRow(int row, const QString& texte) { modele_->Inserer(row, texte); }
+
+void ListeEntrees::removeRow(int row) { modele_->Retirer(row); }
+
+void ListeEntrees::clear() { modele_->Vider(); }
+
+int ListeEntrees::currentRow() const { return currentIndex().row(); }
+
+void ListeEntrees::setCurrentRow(int row)
+{
+    selectionModel()->setCurrentIndex(modele_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QRect ListeEntrees::visualRowRect(int row) const { return visualRect(modele_->index(row)); }
+
+bool ListeEntrees::LigneChangee(int ligne) const { return modele_->Changee(ligne); }
 
 // Qt marks a line current when the list gets the focus, without choosing it:
 // only a selected line is the chosen one.
@@ -181,12 +191,12 @@ void ListeEntrees::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void ListeEntrees::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit doubleClic();
 }
@@ -197,7 +207,7 @@ bool ListeEntrees::event(QEvent* event)
 {
     if (event->type() == QEvent::ContextMenu)
         menuAuClavier_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
-    return QListWidget::event(event);
+    return QListView::event(event);
 }
 
 // Shift+F10 asks for the menu as the Menu key does, as on other desktops;
@@ -205,20 +215,20 @@ bool ListeEntrees::event(QEvent* event)
 void ListeEntrees::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QListWidgetItem* courant = currentItem();
-        const QPoint centre = courant ? visualItemRect(courant).center() : QPoint(4, 4);
+        const QModelIndex courant = currentIndex();
+        const QPoint centre = courant.isValid() ? visualRect(courant).center() : QPoint(4, 4);
         QContextMenuEvent demande(QContextMenuEvent::Keyboard, centre, mapToGlobal(centre));
         QCoreApplication::sendEvent(this, &demande);
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 bool ListeEntrees::MenuDemandeAuClavier() { return std::exchange(menuAuClavier_, false); }
 
 void ListeEntrees::resizeEvent(QResizeEvent* event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     if (event->size().width() != event->oldSize().width())
         doItemsLayout();  // the lines wrap within the new width
 }
@@ -256,22 +266,23 @@ void TCtrlListBox::LireNoeud()
     FEntrees = FNoeudsLies;
     if (!FControle)
         return;
-    QStringList textes;
-    textes.reserve(qsizetype(FEntrees.size()));
-    for (const dom::Node& entree : FEntrees)
-        textes.append(entree.text());
-    FControle->RemplacerLignes(textes);
+    FControle->LireLignes(FEntrees);
     Activer(FControle, bool(FVolet.Noeud()));
 }
 
+// Only the lines the user changed are written, as a memo the user has not
+// changed writes nothing: an entry changed meanwhile through another field or
+// a sub-panel keeps its text, and 100,000 lines are not compared for nothing.
 void TCtrlListBox::EcrireNoeud()
 {
     if (!FControle || !Charge())
         return;
     const int n = std::min(FControle->count(), int(FEntrees.size()));
     for (int ligne = 0; ligne < n; ++ligne)
-        if (const dom::Node entree = EntreeDe(ligne))
-            EcrireSiChange(entree, FControle->item(ligne)->text());
+        if (FControle->LigneChangee(ligne))
+            if (const dom::Node entree = EntreeDe(ligne))
+                if (const QStringView texte = FControle->textView(ligne); !entree.aPourTexte(texte))
+                    entree.setText(texte.toString());
     // Selecting 100,000 entries again costs as much as writing them: done
     // when the nodes are asked for, on the record the lines were written to.
     FNoeudsLiesARelire = true;
@@ -341,7 +352,7 @@ dom::Node TCtrlListBox::InsererEntree(int ligne)
     else
         FVolet.Noeud().appendChild(entree);
     FEntrees.insert(FEntrees.begin() + std::min<qsizetype>(ligne, qsizetype(FEntrees.size())), entree);
-    FControle->insertItem(ligne, QString());
+    FControle->insertRow(ligne, QString());
     return entree;
 }
 
@@ -351,7 +362,7 @@ void TCtrlListBox::RetirerLigne(int ligne)
         entree.parentNode().removeChild(entree);
     if (ligne < int(FEntrees.size()))
         FEntrees.erase(FEntrees.begin() + ligne);
-    delete FControle->takeItem(ligne);
+    FControle->removeRow(ligne);
 }
 
 void TCtrlListBox::ModifierLigne()
@@ -364,7 +375,7 @@ void TCtrlListBox::Modifier(bool entreeNouvelle)
 {
     const int ligne = LigneChoisie();
     const std::optional<QString> confirme =
-        FVolet.Hote().EditerTexte(FControle->item(ligne)->text(), FControle->window());
+        FVolet.Hote().EditerTexte(FControle->text(ligne), FControle->window());
     if (!confirme) {
         if (entreeNouvelle)
             RetirerLigne(ligne);
@@ -376,10 +387,10 @@ void TCtrlListBox::Modifier(bool entreeNouvelle)
         return;
     }
     const QStringList lignes = DecouperLignes(texte);
-    FControle->item(ligne)->setText(lignes.front());
+    FControle->setText(ligne, lignes.front());
     for (int k = 1; k < lignes.size(); ++k) {
         InsererEntree(ligne + k);
-        FControle->item(ligne + k)->setText(lignes[k]);
+        FControle->setText(ligne + k, lignes[k]);
     }
 }
 

@@ -7,21 +7,37 @@
 // back stays linear in the number of entries.
 
 #include "engine/ctrlui.h"
+#include "engine/modeleentrees.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <vector>
 
 namespace ombel {
 
 // The list box: lines of variable height, word-wrapped within its width
-// minus 20 pixels, "&" shown as it is.
-class ListeEntrees : public QListWidget {
+// minus 20 pixels, "&" shown as it is. Its lines are read and changed as a
+// QListWidget's are, by row.
+class ListeEntrees : public QListView {
     Q_OBJECT
 public:
     explicit ListeEntrees(QWidget* parent = nullptr);
     int HauteurLigne(int index) const;
-    // Lines holding exactly `textes`, none selected or current.
-    void RemplacerLignes(const QStringList& textes);
+    // One line per node, holding its text; none selected or current.
+    void LireLignes(const dom::NodeList& noeuds);
+
+    int count() const;
+    QString text(int row) const;
+    QStringView textView(int row) const;
+    void setText(int row, const QString& texte);
+    void insertRow(int row, const QString& texte);
+    void removeRow(int row);
+    void clear();
+    int currentRow() const;
+    // Makes the row current and the only one selected, as a click does.
+    void setCurrentRow(int row);
+    QRect visualRowRect(int row) const;
+    // Changed or added since the lines were read.
+    bool LigneChangee(int ligne) const;
     // The selected line, or -1.
     int LigneSelectionnee() const;
     // Whether the menu now asked for was asked with the keyboard (the Menu
@@ -39,6 +55,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    ModeleEntrees* modele_;
     bool menuAuClavier_ = false;
 };
 

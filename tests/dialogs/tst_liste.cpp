@@ -9,7 +9,6 @@
 #include "engine/ctrllistbox.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -87,9 +86,9 @@ const QByteArray kImbriquee = "<carnet><contact><tel type=\"maison\">01</tel><te
 QStringList lignes(const TCtrlListBox* liste)
 {
     QStringList textes;
-    const QListWidget* w = widgetDe(liste);
+    const ombel::ListeEntrees* w = widgetDe(liste);
     for (int i = 0; i < w->count(); ++i)
-        textes.append(w->item(i)->text());
+        textes.append(w->text(i));
     return textes;
 }
 
@@ -158,9 +157,9 @@ struct Vu {
 
 // On the next modal dialog: the text editor is expected; `saisie` replaces
 // its text (a null string leaves it), then OK or Annuler.
-void repondreEditeur(Vu& vu, const QString& saisie, bool ok, QListWidget* liste = nullptr)
+void repondreEditeur(Vu& vu, const QString& saisie, bool ok, ombel::ListeEntrees* liste = nullptr)
 {
-    QPointer<QListWidget> surveillee(liste);
+    QPointer<ombel::ListeEntrees> surveillee(liste);
     quandDialogue([&vu, saisie, ok, surveillee](QDialog* d) {
         ++vu.fois;
         vu.classe = QString::fromLatin1(d->metaObject()->className());
@@ -240,6 +239,7 @@ private slots:
     void relectureAutreFiche_data();
     void relectureAutreFiche();
     void noeudsLiesApresEcriture();
+    void seulesLesLignesChangeesSontEcrites();
 };
 
 void TestListe::lecture()
@@ -424,7 +424,7 @@ void TestListe::sansLigneChoisie()
     hote.afficher(QStringLiteral("default"));
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
     QCOMPARE(w->currentRow(), -1);
 
     SansDialogue garde;
@@ -464,9 +464,9 @@ void TestListe::clicDroitSansLigneChoisie()
     montrer(hote);
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
-    QVERIFY(w->selectedItems().isEmpty());
-    const QPoint sousLesLignes(10, w->visualItemRect(w->item(1)).bottom() + 20);
+    ombel::ListeEntrees* w = widgetDe(liste);
+    QVERIFY(w->selectionModel()->selectedIndexes().isEmpty());
+    const QPoint sousLesLignes(10, w->visualRowRect(1).bottom() + 20);
     const QPoint dansLaFenetre = w->viewport()->mapTo(&hote.conteneur, sousLesLignes);
 
     SansDialogue garde;
@@ -484,7 +484,7 @@ void TestListe::clicDroitSansLigneChoisie()
     QCOMPARE(messages.liste, message);
     QCOMPARE(lignes(liste), attendu);
     QCOMPARE(enfants(hote.courant->Noeud()), prefixer(QStringLiteral("e"), attendu));
-    QVERIFY(w->selectedItems().isEmpty());
+    QVERIFY(w->selectionModel()->selectedIndexes().isEmpty());
 }
 
 void TestListe::supprimer_data()
@@ -556,11 +556,11 @@ void TestListe::doubleClicModifie()
     montrer(hote);
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
 
     Vu vu;
     repondreEditeur(vu, QStringLiteral("X"), true);
-    QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(w->item(1)).center());
+    QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, w->visualRowRect(1).center());
     QCOMPARE(vu.fois, 1);
     QCOMPARE(vu.texte, QStringLiteral("B"));
     QCOMPARE(lignes(liste), QStringList({"A", "X", "C"}));
@@ -750,8 +750,8 @@ void TestListe::clicDroit()
     widgetDe(listeA)->setCurrentRow(1);
     widgetDe(listeB)->setCurrentRow(1);
 
-    QListWidget* w = widgetDe(listeB);
-    const QPoint surLigne = w->visualItemRect(w->item(1)).center();
+    ombel::ListeEntrees* w = widgetDe(listeB);
+    const QPoint surLigne = w->visualRowRect(1).center();
     QWindow* fenetre = hote.conteneur.windowHandle();
     QVERIFY(fenetre);
     QTest::mouseClick(fenetre, Qt::RightButton, {}, w->viewport()->mapTo(&hote.conteneur, surLigne));
@@ -778,10 +778,10 @@ void TestListe::clicDroitGardeLaLigneChoisie()
     montrer(hote);
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
     w->setCurrentRow(0);
 
-    const QPoint surC = w->visualItemRect(w->item(2)).center();
+    const QPoint surC = w->visualRowRect(2).center();
     QTest::mouseClick(hote.conteneur.windowHandle(), Qt::RightButton, {}, w->viewport()->mapTo(&hote.conteneur, surC));
     QTRY_VERIFY(hote.menu.isVisible());
     const int choisieAvecLeMenu = w->currentRow();
@@ -868,7 +868,7 @@ void TestListe::hauteurLignes()
     hote.afficher(QStringLiteral("default"));
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
     const QFontMetrics fm(w->font());
     const auto mesure = [&fm](int largeur, const QString& texte, int drapeaux = 0) {
         return fm.boundingRect(QRect(0, 0, largeur, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | drapeaux,
@@ -885,7 +885,7 @@ void TestListe::hauteurLignes()
             long_ = essai;
     }
     QVERIFY(!long_.isEmpty());
-    w->item(2)->setText(long_);
+    w->setText(2, long_);
 
     const int uneLigne = liste->MesurerLigne(1);
     QCOMPARE(uneLigne, mesure(largeur - 20, mot));
@@ -899,13 +899,13 @@ void TestListe::hauteurLignes()
     QVERIFY(liste->MesurerLigne(4) > uneLigne);
 
     for (int i = 0; i < w->count(); ++i)
-        QCOMPARE(w->visualItemRect(w->item(i)).height(), liste->MesurerLigne(i));
+        QCOMPARE(w->visualRowRect(i).height(), liste->MesurerLigne(i));
 
     // Wider, the long entry needs fewer lines.
     w->resize(largeur + 300, w->height());
     QCOMPARE(liste->MesurerLigne(2), mesure(largeur + 280, long_));
     QVERIFY(liste->MesurerLigne(2) < mesure(largeur - 20, long_));
-    QTRY_COMPARE(w->visualItemRect(w->item(2)).height(), liste->MesurerLigne(2));
+    QTRY_COMPARE(w->visualRowRect(2).height(), liste->MesurerLigne(2));
 }
 
 void TestListe::entreeLongue_data()
@@ -937,7 +937,7 @@ void TestListe::entreeLongue()
     hote.afficher(QStringLiteral("default"));
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
     QCOMPARE(lignes(liste), QStringList({entree, QStringLiteral("court")}));
 
     const QFontMetrics fm(w->font());
@@ -945,7 +945,7 @@ void TestListe::entreeLongue()
     QCOMPARE(hauteur,
              fm.boundingRect(QRect(0, 0, w->width() - 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, montre)
                  .height());
-    QTRY_COMPARE(w->visualItemRect(w->item(0)).height(), hauteur);
+    QTRY_COMPARE(w->visualRowRect(0).height(), hauteur);
 
     const QByteArray avant = hote.DocDonnees()->serialiser();
     hote.courant->Valider();
@@ -1022,7 +1022,7 @@ void TestListe::relectureAutreFiche()
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
     QCOMPARE(lignes(liste), premiere);
-    QListWidget* w = widgetDe(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
     if (!premiere.isEmpty())
         w->setCurrentRow(int(premiere.size()) - 1);
     if (premiere.size() > 20) {
@@ -1033,13 +1033,13 @@ void TestListe::relectureAutreFiche()
     hote.courant->Suivant();
     QCOMPARE(lignes(liste), seconde);
     QCOMPARE(w->currentRow(), -1);
-    QVERIFY(w->selectedItems().isEmpty());
+    QVERIFY(w->selectionModel()->selectedIndexes().isEmpty());
     QApplication::processEvents();
     QTRY_VERIFY(seconde.size() < 20 || w->verticalScrollBar()->maximum() > 0);
     QCOMPARE(w->verticalScrollBar()->value(), 0);
     // Each line writes into its own entry of the record now shown.
     if (!seconde.isEmpty()) {
-        widgetDe(liste)->item(0)->setText(QStringLiteral("neuf"));
+        widgetDe(liste)->setText(0, QStringLiteral("neuf"));
         hote.courant->Valider();
         QCOMPARE(hote.courant->Noeud().firstChild().text(), QStringLiteral("neuf"));
         QCOMPARE(hote.courant->Noeud().previousSibling().selectNodes(QStringLiteral("e")).size(),
@@ -1059,13 +1059,35 @@ void TestListe::noeudsLiesApresEcriture()
     QVERIFY(liste);
     QCOMPARE(liste->NoeudsLies().size(), size_t(3));
 
-    widgetDe(liste)->item(1)->setText(QStringLiteral("x"));
+    widgetDe(liste)->setText(1, QStringLiteral("x"));
     hote.courant->Valider();
     const dom::NodeList lies = liste->NoeudsLies();
     QCOMPARE(lies.size(), size_t(2));
     QCOMPARE(lies[0].text(), QStringLiteral("A"));
     QCOMPARE(lies[1].text(), QStringLiteral("C"));
     QCOMPARE(lignes(liste), QStringList({"A", "x", "C"}));
+}
+
+// An entry changed meanwhile through the tree (another field bound to it, a
+// sub-panel) keeps its text when the user left its line alone; the line the
+// user changed is written, and a list nobody touched writes nothing.
+void TestListe::seulesLesLignesChangeesSontEcrites()
+{
+    Hote hote(ficheAvec({"A", "B", "C"}), kInterfaceFiche);
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    const dom::Node fiche = hote.courant->Noeud();
+    const quint64 version = hote.DocDonnees()->version();
+    hote.courant->Valider();
+    QCOMPARE(hote.DocDonnees()->version(), version);
+
+    fiche.firstChild().setText(QStringLiteral("par ailleurs"));
+    ombel::ListeEntrees* w = widgetDe(liste);
+    w->setText(2, QStringLiteral("changée"));
+    hote.courant->Valider();
+    QCOMPARE(enfants(fiche), prefixer(QStringLiteral("e"), {"par ailleurs", "B", "changée"}));
+    QCOMPARE(lignes(liste), QStringList({"A", "B", "changée"}));
 }
 
 QTEST_MAIN(TestListe)

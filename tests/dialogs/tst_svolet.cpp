@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -188,7 +187,7 @@ void TestSousVolet::listeEcriteAvantOuverture()
     hote.afficher(QStringLiteral("default"));
     TCtrlListBox* liste = listeDe(*hote.courant, 1);
     QVERIFY(liste);
-    widgetDe(liste)->item(0)->setText(QStringLiteral("99"));
+    widgetDe(liste)->setText(0, QStringLiteral("99"));
     widgetDe(liste)->setCurrentRow(1);
     const dom::Node contact = hote.courant->Noeud();
 
@@ -622,7 +621,7 @@ void TestSousVolet::erreursDeLaCommande()
     hote.afficher(QStringLiteral("default"));
     TCtrlListBox* liste = listeDe(*hote.courant, 0);
     QVERIFY(liste);
-    widgetDe(liste)->item(1)->setText(QStringLiteral("changé"));
+    widgetDe(liste)->setText(1, QStringLiteral("changé"));
     widgetDe(liste)->setCurrentRow(ligne);
 
     SansDialogue garde;

@@ -34,6 +34,8 @@ private slots:
     void nodeName();
     void lectureTexte_data();
     void lectureTexte();
+    void textesEnBloc_data();
+    void textesEnBloc();
     void ecritureTexteElement();
     void ecritureTexteAttribut();
     void nomsDeCreation_data();
@@ -89,8 +91,9 @@ void TestDocument::lectureTexte_data()
     QTest::addColumn<QString>("texte");
 
     QTest::newRow("attribut") << "/r/@a" << "v&<";
-    QTest::newRow("élément: descendants et CDATA, sans commentaire ni instruction") << "/r" << "un deux<&>troisx<yé";
-    QTest::newRow("document") << "/" << "un deux<&>troisx<yé";
+    QTest::newRow("élément: descendants et CDATA, sans commentaire ni instruction")
+        << "/r" << QStringLiteral("un deux<&>troisx<yé\uFEFFz");
+    QTest::newRow("document") << "/" << QStringLiteral("un deux<&>troisx<yé\uFEFFz");
     QTest::newRow("sous-élément") << "/r/b" << "deux";
     QTest::newRow("texte") << "/r/text()[1]" << "un ";
     QTest::newRow("commentaire") << "/r/comment()" << " note ";
@@ -98,6 +101,7 @@ void TestDocument::lectureTexte_data()
     QTest::newRow("élément vide") << "/r/v" << "";
     QTest::newRow("élément d'une seule section CDATA") << "/r/c" << "x<y";
     QTest::newRow("élément d'un texte hors ASCII") << "/r/e" << "é";
+    QTest::newRow("élément commençant par U+FEFF") << "/r/f" << QStringLiteral("\uFEFFz");
 }
 
 void TestDocument::lectureTexte()
@@ -107,7 +111,7 @@ void TestDocument::lectureTexte()
 
     const dom::DocumentPtr doc = dom::chargerTexte(
         "<r a=\"v&amp;&lt;\">un <b>deux</b><!-- note --><![CDATA[<&>]]><?p donn\xC3\xA9\x65?><v/>trois"
-        "<c><![CDATA[x<y]]></c><e>\xC3\xA9</e></r>");
+        "<c><![CDATA[x<y]]></c><e>\xC3\xA9</e><f>\xEF\xBB\xBFz</f></r>");
     const dom::Node n = doc->selectSingleNode(chemin);
     QVERIFY(n);
     QCOMPARE(n.text(), texte);
@@ -115,6 +119,52 @@ void TestDocument::lectureTexte()
     QVERIFY(n.aPourTexte(texte));
     QVERIFY(!n.aPourTexte(texte + u'x'));
     QVERIFY(!n.aPourTexte(texte.chopped(qMin<qsizetype>(1, texte.size())) + QStringLiteral("è")));
+}
+
+void TestDocument::textesEnBloc_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QStringList>("textes");
+
+    QTest::newRow("courts, vides et hors ASCII")
+        << QByteArray("<r><e>a</e><e/><e>\xC3\xA9t\xC3\xA9</e><e>\xF0\x9D\x84\x9Ex</e><e></e></r>") << "/r/e"
+        << QStringList({"a", "", "été", QStringLiteral("\U0001D11Ex"), ""});
+    QTest::newRow("U+FEFF en tête du premier texte")
+        << QByteArray("<r><e>\xEF\xBB\xBF" "a</e><e>\xEF\xBB\xBF</e></r>") << "/r/e"
+        << QStringList({QStringLiteral("\uFEFFa"), QStringLiteral("\uFEFF")});
+    QTest::newRow("attribut, contenu mêlé, CDATA")
+        << QByteArray("<r a=\"v&amp;\"><e>un <b>deux</b><!--c-->trois</e><c><![CDATA[x<y]]></c></r>")
+        << "/r/@a | /r/e | /r/c" << QStringList({"v&", "un deuxtrois", "x<y"});
+    QTest::newRow("aucun nœud") << QByteArray("<r/>") << "/r/e" << QStringList();
+}
+
+// Read into a block that held a longer list before, as a list field reads
+// one record after another.
+void TestDocument::textesEnBloc()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, chemin);
+    QFETCH(QStringList, textes);
+
+    QByteArray longue = "<l>";
+    for (int i = 0; i < 3000; ++i)
+        longue += "<e>entr\xC3\xA9" "e " + QByteArray::number(i) + "</e>";
+    const dom::DocumentPtr avant = dom::chargerTexte(longue + "</l>");
+    dom::TextesEnBloc bloc;
+    dom::lireTextes(avant->selectNodes(QStringLiteral("/l/e")), bloc);
+    QCOMPARE(bloc.places.size(), size_t(3000));
+    QCOMPARE(bloc.texte(2999), QStringLiteral("entrée 2999"));
+
+    const dom::DocumentPtr doc = dom::chargerTexte(xml);
+    const dom::NodeList noeuds = doc->selectNodes(chemin);
+    dom::lireTextes(noeuds, bloc);
+    QStringList lus;
+    for (size_t i = 0; i < bloc.places.size(); ++i) {
+        lus.append(bloc.texte(i).toString());
+        QCOMPARE(lus.back(), noeuds[i].text());
+    }
+    QCOMPARE(lus, textes);
 }
 
 void TestDocument::ecritureTexteElement()

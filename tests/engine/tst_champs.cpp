@@ -7,6 +7,7 @@
 #include "core/erreurs.h"
 #include "dom/document.h"
 #include "engine/conversions.h"
+#include "engine/ctrllistbox.h"
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
 #include "engine/volet.h"
@@ -15,7 +16,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QRadioButton>
@@ -115,7 +115,7 @@ bool nonCharge(QWidget* w)
         return memo->toPlainText().isEmpty();
     if (auto* date = qobject_cast<QDateEdit*>(w))
         return date->text().trimmed().isEmpty();
-    if (auto* liste = qobject_cast<QListWidget*>(w))
+    if (auto* liste = qobject_cast<ombel::ListeEntrees*>(w))
         return liste->count() == 0;
     return choisi(w) == -1;
 }
@@ -523,10 +523,10 @@ void TestChamps::lectureEchouee()
         QWidget* w = controle(volet, i);
         if (i >= position) {
             QVERIFY2(nonCharge(w), qPrintable(QString::number(i)));
-        } else if (auto* liste = qobject_cast<QListWidget*>(w)) {
+        } else if (auto* liste = qobject_cast<ombel::ListeEntrees*>(w)) {
             QVERIFY(liste->isEnabled());
             QCOMPARE(liste->count(), 1);
-            QCOMPARE(liste->item(0)->text(), QStringLiteral("21"));
+            QCOMPARE(liste->text(0), QStringLiteral("21"));
         } else {
             QVERIFY(w->isEnabled());
             QCOMPARE(affiche(w), deux[i]);
@@ -585,8 +585,8 @@ void TestChamps::valeurInchangee()
 
     // An edit is written as before: the element then holds the text alone.
     QWidget* w = controle(volet, 0);
-    if (auto* liste = qobject_cast<QListWidget*>(w)) {
-        liste->item(0)->setText(QStringLiteral("2 rue Basse"));
+    if (auto* liste = qobject_cast<ombel::ListeEntrees*>(w)) {
+        liste->setText(0, QStringLiteral("2 rue Basse"));
     } else if (qobject_cast<RadioGroupe*>(w)) {
         return;  // no item matches: nothing the user can leave unchanged here
     } else {

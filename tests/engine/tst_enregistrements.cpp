@@ -5,11 +5,11 @@
 
 #include "core/erreurs.h"
 #include "dom/document.h"
+#include "engine/ctrllistbox.h"
 #include "engine/ctrlui.h"
 #include "engine/volet.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -401,7 +401,7 @@ void TestEnregistrements::memoireStableAuFilDesDeplacements()
               "</PANEL></OMBEL>");
     TVolet& volet = hote.afficher(QStringLiteral("p"));
     auto* memo = qobject_cast<QPlainTextEdit*>(volet.Controleur(2)->Controle());
-    auto* liste = qobject_cast<QListWidget*>(volet.Controleur(3)->Controle());
+    auto* liste = qobject_cast<ombel::ListeEntrees*>(volet.Controleur(3)->Controle());
     QVERIFY(edit(volet, 0) && edit(volet, 1) && memo && liste);
 
     const dom::Document& doc = *hote.DocDonnees();
@@ -412,7 +412,7 @@ void TestEnregistrements::memoireStableAuFilDesDeplacements()
         edit(volet, 1)->setText(texte);
         memo->setPlainText(texte);
         for (int ligne = 0; ligne < liste->count(); ++ligne)
-            liste->item(ligne)->setText(texte);
+            liste->setText(ligne, texte);
         if (deplacement % 2)
             volet.Suivant();
         else

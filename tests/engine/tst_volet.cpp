@@ -7,6 +7,7 @@
 
 #include "core/erreurs.h"
 #include "dom/document.h"
+#include "engine/ctrllistbox.h"
 #include "engine/ctrlui.h"
 #include "engine/radiogroupe.h"
 #include "engine/rangee.h"
@@ -17,7 +18,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -216,10 +216,10 @@ void TestVolet::positionsEtOrdreDesRangees()
     QCOMPARE(boutons.size(), 2);
     QVERIFY(!boutons[0]->isChecked());
     QVERIFY(boutons[1]->isChecked());
-    auto* liste = qobject_cast<QListWidget*>(controle(volet, 4));
+    auto* liste = qobject_cast<ombel::ListeEntrees*>(controle(volet, 4));
     QVERIFY(liste);
     QCOMPARE(liste->count(), 2);
-    QCOMPARE(liste->item(1)->text(), QStringLiteral("l2"));
+    QCOMPARE(liste->text(1), QStringLiteral("l2"));
 
     const QStringList attendu{"vide", "champ:A", "vide", "vide", "champ:B", "vide", "champ:C", "vide",
                               "champ:D", "champ:E", "lien:Premier lien", "lien:Second lien", "lien:Troisième"};

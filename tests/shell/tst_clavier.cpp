@@ -341,7 +341,7 @@ void TestClavier::touchesGardeesParLesChamps()
     QCOMPARE(QApplication::focusWidget(), memo);
     QCOMPARE(f.nom(), QStringLiteral("Dupont"));
 
-    auto* liste = qobject_cast<QListWidget*>(f.controle(4));
+    auto* liste = qobject_cast<ombel::ListeEntrees*>(f.controle(4));
     liste->setFocus();
     liste->setCurrentRow(0);
     f.touche(Qt::ControlModifier | Qt::Key_A);
@@ -366,13 +366,13 @@ void TestClavier::listeAuClavier()
     QFETCH(bool, majF10);
     Fenetre f;
     QVERIFY(f.demarrer());
-    auto* liste = qobject_cast<QListWidget*>(f.controle(4));
+    auto* liste = qobject_cast<ombel::ListeEntrees*>(f.controle(4));
     liste->setFocus();
     liste->setCurrentRow(1);
     if (majF10) {
         QTest::keyClick(liste, Qt::Key_F10, Qt::ShiftModifier);
     } else {
-        const QPoint centre = liste->visualItemRect(liste->currentItem()).center();
+        const QPoint centre = liste->visualRect(liste->currentIndex()).center();
         QContextMenuEvent touchesMenu(QContextMenuEvent::Keyboard, centre, liste->mapToGlobal(centre));
         QApplication::sendEvent(liste, &touchesMenu);
     }
@@ -406,8 +406,8 @@ void TestClavier::listeAuClavier()
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(dialogueVu);
     QCOMPARE(focusVus.join(u','), QStringLiteral("OK"));
-    QTRY_COMPARE(liste->item(1)->text(), QStringLiteral("02 poste 12"));
-    QCOMPARE(liste->item(0)->text(), QStringLiteral("01"));
+    QTRY_COMPARE(liste->text(1), QStringLiteral("02 poste 12"));
+    QCOMPARE(liste->text(0), QStringLiteral("01"));
 }
 
 // Reached by Tab, the list shows which line the arrows and Space start from,
@@ -416,13 +416,13 @@ void TestClavier::ligneCouranteVisible()
 {
     Fenetre f;
     QVERIFY(f.demarrer());
-    auto* liste = qobject_cast<QListWidget*>(f.controle(4));
+    auto* liste = qobject_cast<ombel::ListeEntrees*>(f.controle(4));
     for (int i = 0; i < 12 && QApplication::focusWidget() != liste; ++i)
         f.touche(QKeyCombination(Qt::Key_Tab));
     QCOMPARE(QApplication::focusWidget(), liste);
     QCOMPARE(liste->currentRow(), 0);
-    QVERIFY(liste->selectedItems().isEmpty());
-    const QRect ligne = liste->visualItemRect(liste->item(0));
+    QVERIFY(liste->selectionModel()->selectedIndexes().isEmpty());
+    const QRect ligne = liste->visualRowRect(0);
     const QImage avecFocus = liste->viewport()->grab(ligne).toImage();
     f.touche(QKeyCombination(Qt::Key_Tab));
     QVERIFY(QApplication::focusWidget() != liste);

@@ -32,7 +32,7 @@ inline TCtrlListBox* listeDe(const TVolet& volet, int position)
     return dynamic_cast<TCtrlListBox*>(volet.Controleur(position));
 }
 
-inline QListWidget* widgetDe(const TCtrlListBox* liste) { return qobject_cast<QListWidget*>(liste->Controle()); }
+inline ombel::ListeEntrees* widgetDe(const TCtrlListBox* liste) { return qobject_cast<ombel::ListeEntrees*>(liste->Controle()); }
 
 // Writes a file (creating its folder) and returns its path.
 inline QString ecrire(const QString& dossier, const QString& nom, const QByteArray& contenu)
