@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -186,11 +185,13 @@ void champsInchanges()
                 "Valider, champs inchanges / tous ecrits", rien, tout, rien / tout);
 }
 
+// Entries of the same length whatever their number, so that 100,000 entries
+// are ten times the work of 10,000 (unpadded, they are 6% longer).
 QByteArray listeDe(int n)
 {
     QByteArray liste = "<liste>";
     for (int i = 0; i < n; ++i)
-        liste += "<e>entrée numéro " + QByteArray::number(i) + "</e>";
+        liste += "<e>entrée numéro " + QByteArray::number(i).rightJustified(6, '0') + "</e>";
     return liste + "</liste>";
 }
 
@@ -198,35 +199,59 @@ struct PhasesListe {
     double remplir, afficher, ecrire;
 };
 
-PhasesListe liste(int n)
-{
-    HoteBanc hote(dom::chargerTexte(listeDe(n)), kInterface);
-    auto volet = hote.afficher(QStringLiteral("liste"));
-    auto* champ = volet->Controleur(0);
-    auto* widget = qobject_cast<QListWidget*>(champ->Controle());
-    PhasesListe p{};
-    p.remplir = chrono(5, [&] { champ->LireNoeud(); });
-    p.afficher = chrono(
-        5, [&] { peindre(hote.conteneur); }, [&] { champ->LireNoeud(); });
+// One list field of `n` entries in its own panel, and its three phases.
+struct BancListe {
+    explicit BancListe(int n) : hote(dom::chargerTexte(listeDe(n)), kInterface)
+    {
+        volet = hote.afficher(QStringLiteral("liste"));
+        champ = volet->Controleur(0);
+        widget = qobject_cast<ombel::ListeEntrees*>(champ->Controle());
+    }
+    double remplir()
+    {
+        return chrono(1, [&] { champ->LireNoeud(); });
+    }
+    double afficher()
+    {
+        champ->LireNoeud();
+        return chrono(1, [&] { peindre(hote.conteneur); });
+    }
     // Every seventh line changed, differently at each run: each run writes.
-    int passe = 0;
-    p.ecrire = chrono(
-        5, [&] { champ->EcrireNoeud(); },
-        [&] {
-            ++passe;
-            for (int i = 0; i < widget->count(); i += 7)
-                widget->item(i)->setText(QStringLiteral("changée %1 (%2)").arg(i).arg(passe));
-        });
-    return p;
-}
+    double ecrire()
+    {
+        ++passe;
+        for (int i = 0; i < widget->count(); i += 7)
+            widget->setText(i, QStringLiteral("changée %1 (%2)").arg(i).arg(passe));
+        return chrono(1, [&] { champ->EcrireNoeud(); });
+    }
 
+    HoteBanc hote;
+    std::unique_ptr<ombel::TVolet> volet;
+    ombel::TCtrlUI* champ = nullptr;
+    ombel::ListeEntrees* widget = nullptr;
+    int passe = 0;
+};
+
+// The two sizes are taken in turns, as the two programs of the open figure
+// are: both see the same load of the machine, and neither finds the caches
+// warm from a run of its own just before, which a user moving from record to
+// record never does either.
 void champListe()
 {
-    const PhasesListe petit = liste(10000), grand = liste(100000);
-    ratio("Liste 100k / 10k : remplissage", grand.remplir, petit.remplir, 10);
-    ratio("Liste 100k / 10k : premiere mise en page et peinture", grand.afficher, petit.afficher, 10);
-    ratio("Liste 100k / 10k : ecriture", grand.ecrire, petit.ecrire, 10);
-    borne("Liste 100k : premiere mise en page et peinture", grand.afficher, 200, "ms");
+    BancListe petit(10000), grand(100000);
+    std::vector<double> mesures[2][3];
+    for (int r = 0; r < 9; ++r)
+        for (BancListe* banc : {&petit, &grand}) {
+            const int k = banc == &petit ? 0 : 1;
+            mesures[k][0].push_back(banc->remplir());
+            mesures[k][1].push_back(banc->afficher());
+            mesures[k][2].push_back(banc->ecrire());
+        }
+    const char* figures[3] = {"Liste 100k / 10k : remplissage", "Liste 100k / 10k : premiere mise en page et peinture",
+                              "Liste 100k / 10k : ecriture"};
+    for (int phase = 0; phase < 3; ++phase)
+        ratio(figures[phase], mediane(mesures[1][phase]), mediane(mesures[0][phase]), 10);
+    borne("Liste 100k : premiere mise en page et peinture", mediane(mesures[1][1]), 200, "ms");
 }
 
 void voletDeChamps()
