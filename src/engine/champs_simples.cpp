@@ -67,7 +67,9 @@ void TCtrlDate::LireNoeud()
     FDateDeRemplacement = {};
     if (!FControle)
         return;
-    FControle->setSpecialValueText({});
+    // Setting it, even to what it was, lays the date's text out again.
+    if (!FControle->specialValueText().isEmpty())
+        FControle->setSpecialValueText({});
     Activer(FControle, bool(FNoeudLie));
     const QString texte = FNoeudLie.text();
     if (texte.size() != 8) {

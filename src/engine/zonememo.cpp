@@ -198,7 +198,7 @@ void ZoneMemo::afficherTexte(const QString& texte)
     const Affichage premiere = preparation->partie(kPartie);
     FDecoupe = premiere.change || !preparation->finie();
     FPreparation.reset();
-    setPlainText(FDecoupe ? premiere.texte : texte);
+    remplacerTexte(FDecoupe ? premiere.texte : texte);
     marquerSuites(premiere.suites);
     FTexteAffiche = texte;
     FDocumentAffiche = document();
@@ -209,6 +209,27 @@ void ZoneMemo::afficherTexte(const QString& texte)
         FPreparation = std::move(preparation);
         FMinuterie.start();
     }
+}
+
+// As setPlainText, shaping the text twice where Qt's shapes it three times
+// (it selects the whole document to give it the widget's character format,
+// which lays it out once more): two thirds of a record move were there. The
+// first block keeps its glyphs, which placing the cursor and the first paint
+// use instead of shaping it again. The undo history goes, as with setPlainText.
+void ZoneMemo::remplacerTexte(const QString& texte)
+{
+    QTextDocument* doc = document();
+    const bool annulation = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor curseur(doc);
+    curseur.beginEditBlock();
+    doc->clear();
+    curseur.insertText(texte);
+    doc->firstBlock().layout()->setCacheEnabled(true);
+    curseur.endEditBlock();
+    doc->setUndoRedoEnabled(annulation);
+    setTextCursor(QTextCursor(doc));
+    doc->setModified(false);
 }
 
 void ZoneMemo::marquerSuites(const std::vector<int>& suites)

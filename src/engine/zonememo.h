@@ -62,6 +62,7 @@ private:
     void suivreAjouts(Action action);
     void noterChangement(int position, int retires, int ajoutes);
     QString texteEntre(int debut, int fin) const;
+    void remplacerTexte(const QString& texte);
     void marquerSuites(const std::vector<int>& suites);
     void chargerPartie();
     // Gives the document what is left of the text: before the user changes

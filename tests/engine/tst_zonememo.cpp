@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -120,6 +121,8 @@ private slots:
     void copie_data();
     void copie();
     void memoOrdinaire();
+    void nouveauTexteCommeSetPlainText_data();
+    void nouveauTexteCommeSetPlainText();
     void chargementProgressif();
     void chargementInterrompu_data();
     void chargementInterrompu();
@@ -405,6 +408,59 @@ void TestZoneMemo::memoOrdinaire()
     QTest::keyClick(memo.get(), Qt::Key_Backspace);
     QTest::keyClick(memo.get(), Qt::Key_Return);
     QCOMPARE(memo->texte(), QString(texte).replace(6, 2, QStringLiteral("\n")));
+}
+
+void TestZoneMemo::nouveauTexteCommeSetPlainText_data()
+{
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("vide") << QString();
+    QTest::newRow("une ligne") << QStringLiteral("Quelques mots sur la personne numéro 12.");
+    QTest::newRow("paragraphes") << repeter(QStringLiteral("une ligne de texte\n\n"), 400);
+}
+
+// A new record's text leaves the memo as setPlainText leaves a plain text
+// box, whatever the user did in the one before: cursor at the start, nothing
+// selected, nothing to undo, scrolled to the top, not modified.
+void TestZoneMemo::nouveauTexteCommeSetPlainText()
+{
+    QFETCH(QString, texte);
+    const QString avant = repeter(QStringLiteral("avant\n"), 300);
+    const auto memo = memoMontre(avant);
+    QPlainTextEdit reference;
+    reference.resize(memo->size());
+    reference.show();
+    reference.setPlainText(avant);
+    for (QPlainTextEdit* zone : {static_cast<QPlainTextEdit*>(memo.get()), &reference}) {
+        QTextCursor curseur = zone->textCursor();
+        curseur.setPosition(900);
+        curseur.insertText(QStringLiteral("saisie"));
+        curseur.setPosition(950, QTextCursor::KeepAnchor);
+        zone->setTextCursor(curseur);
+        zone->verticalScrollBar()->setValue(100);
+        QVERIFY(zone->verticalScrollBar()->value() > 0);
+    }
+
+    memo->afficherTexte(texte);
+    reference.setPlainText(texte);
+    QCOMPARE(memo->texte(), texte);
+    QVERIFY(!memo->modifie());
+    QCOMPARE(memo->document()->toRawText(), reference.document()->toRawText());
+    QCOMPARE(memo->textCursor().position(), reference.textCursor().position());
+    QCOMPARE(memo->textCursor().anchor(), reference.textCursor().anchor());
+    QCOMPARE(memo->document()->isUndoAvailable(), reference.document()->isUndoAvailable());
+    QCOMPARE(memo->document()->isRedoAvailable(), reference.document()->isRedoAvailable());
+    QCOMPARE(memo->document()->isModified(), reference.document()->isModified());
+    QCOMPARE(memo->verticalScrollBar()->value(), reference.verticalScrollBar()->value());
+    QCOMPARE(memo->grab().toImage(), reference.grab().toImage());
+
+    // Typing goes where it goes in a plain text box, and can be undone.
+    QTest::keyClicks(memo.get(), QStringLiteral("ab"));
+    QTest::keyClicks(&reference, QStringLiteral("ab"));
+    QCOMPARE(memo->texte(), reference.toPlainText());
+    QVERIFY(memo->modifie());
+    annulerTout(*memo);
+    QCOMPARE(memo->texte(), texte);
 }
 
 const QString kTresLong = repeter(QStringLiteral("ligne de texte\n"), 2000000);
