@@ -126,29 +126,36 @@ double suivant(ombel::TVolet& volet, int moves)
     return double(t.nsecsElapsed()) / 1e3 / moves;
 }
 
+// The two sizes in turns, as the list's: a change of the machine's load
+// between them would otherwise show as a difference of size.
 void deplacements()
 {
     double temps[2];
     const int tailles[2] = {1000, 300000};
-    for (int k = 0; k < 2; ++k) {
-        HoteBanc hote(dom::charger(carnet(tailles[k])), kInterface);
-        auto volet = hote.afficher(QStringLiteral("default"));
-        std::vector<double> mesures;
-        for (int r = 0; r < 7; ++r) {
-            volet->Premier();
-            mesures.push_back(suivant(*volet, 500));
-        }
-        temps[k] = mediane(mesures);
+    std::vector<std::unique_ptr<HoteBanc>> hotes;
+    std::vector<std::unique_ptr<ombel::TVolet>> volets;
+    for (const int taille : tailles) {
+        hotes.push_back(std::make_unique<HoteBanc>(dom::charger(carnet(taille)), kInterface));
+        volets.push_back(hotes.back()->afficher(QStringLiteral("default")));
     }
+    std::vector<double> mesures[2];
+    for (int r = 0; r < 7; ++r)
+        for (int k = 0; k < 2; ++k) {
+            volets[size_t(k)]->Premier();
+            mesures[k].push_back(suivant(*volets[size_t(k)], 500));
+        }
+    for (int k = 0; k < 2; ++k)
+        temps[k] = mediane(mesures[k]);
     ratio("Un Suivant, volet de 7 champs, 300k / 1k", temps[1], temps[0], 1.10, "us");
     borne("Un Suivant, volet de 7 champs, 300k", temps[1], 35, "us");
 
-    HoteBanc hote(dom::charger(carnet(300000)), kInterface);
-    auto volet = hote.afficher(QStringLiteral("default"));
-    suivant(*volet, 100);
-    const auto apres100 = double(hote.DocDonnees()->nombreNoeudsGardes());
-    suivant(*volet, 9900);
-    const auto apres10000 = double(hote.DocDonnees()->nombreNoeudsGardes());
+    ombel::TVolet& volet = *volets[1];
+    const dom::Document& document = *hotes[1]->DocDonnees();
+    volet.Premier();
+    suivant(volet, 100);
+    const auto apres100 = double(document.nombreNoeudsGardes());
+    suivant(volet, 9900);
+    const auto apres10000 = double(document.nombreNoeudsGardes());
     borne("Noeuds gardes en plus par Suivant (10 000 deplacements)", (apres10000 - apres100) / 9900, 0, "");
 }
 
