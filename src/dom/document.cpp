@@ -1,6 +1,7 @@
 #include "dom/document.h"
 
 #include "dom/fichieratomique.h"
+#include "dom/texteutf8.h"
 #include "dom/xpath.h"
 
 #include <libxml/parser.h>
@@ -156,6 +157,9 @@ Document::Document(_xmlDoc* doc, const MiseEnPage& miseEnPage)
 
 Document::~Document()
 {
+    for (TexteUtf8* lecture : lectures_)
+        if (!lecture->copier())
+            lecture->perdre();
     moteur_.reset();
     for (xmlNode* n : horsArbre_) {
         if (n->type == XML_ATTRIBUTE_NODE)
@@ -169,6 +173,23 @@ Document::~Document()
 Document* Document::de(const _xmlNode* n)
 {
     return (n && n->doc) ? static_cast<Document*>(n->doc->_private) : nullptr;
+}
+
+void Document::desinscrire(TexteUtf8* lecture) { std::erase(lectures_, lecture); }
+
+void Document::avantReecriture(const _xmlNode* n)
+{
+    bool manque = false;
+    for (TexteUtf8* lecture : lectures_) {
+        const xmlNode* porteur = lecture->porteur();
+        if ((porteur == n || porteur->parent == n) && !lecture->copier())
+            manque = true;
+    }
+    // A copy reads in place no more.
+    std::erase_if(lectures_, [](const TexteUtf8* lecture) { return !lecture->porteur(); });
+    // The node keeps its text when a copy could not be made.
+    if (manque)
+        throw std::bad_alloc();
 }
 
 void Document::garder(_xmlNode* detache) { horsArbre_.insert(detache); }

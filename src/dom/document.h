@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 struct _xmlDoc;
 class QIODevice;
@@ -26,6 +27,7 @@ class Moteur;
 }
 
 class Document;
+class TexteUtf8;
 using DocumentPtr = std::shared_ptr<Document>;
 
 class Document {
@@ -95,6 +97,11 @@ public:
     // tree stays true while it has not moved.
     quint64 version() const { return version_; }
     void noterModification() { ++version_; }
+    // Bookkeeping for TexteUtf8: the texts read in place, which copy their
+    // bytes before `n` is given another text (it may free them).
+    void inscrire(TexteUtf8* lecture) { lectures_.push_back(lecture); }
+    void desinscrire(TexteUtf8* lecture);
+    void avantReecriture(const _xmlNode* n);
     static Document* de(const _xmlNode* n);
     _xmlDoc* raw() const { return doc_; }
     // The XPath context of this document, made on first use.
@@ -115,6 +122,9 @@ private:
     mutable EtatFichier etatFichier_;
     std::unordered_set<_xmlNode*> horsArbre_;
     quint64 version_ = 0;
+    // Read in place: anything that frees a node's text (a new text, the
+    // end of the document) has them copy it first.
+    std::vector<TexteUtf8*> lectures_;
 };
 
 }  // namespace dom

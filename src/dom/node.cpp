@@ -2,6 +2,7 @@
 
 #include "dom/document.h"
 #include "dom/plafonds.h"
+#include "dom/texteutf8.h"
 #include "dom/xpath.h"
 
 #include <libxml/tree.h>
@@ -18,35 +19,36 @@ namespace {
 // the document it is a character, which the next write-back would lose.
 QString depuisXml(const xmlChar* texte)
 {
-    if (!texte)
-        return {};
-    const char* utf8 = reinterpret_cast<const char*>(texte);
-    if (std::strncmp(utf8, "\xEF\xBB\xBF", 3) != 0)
-        return QString::fromUtf8(utf8);
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(QByteArrayView(utf8));
+    return texte ? versTexte(reinterpret_cast<const char*>(texte)) : QString();
 }
 
-// The text of a node when it is stored whole in one place, as for nearly every
+// The node whose content holds the whole text of `n`, as for nearly every
 // field: read there, libxml2 would copy it into a fresh buffer first. Null
 // when the text must be put together from several nodes.
-const xmlChar* texteEnPlace(const xmlNode* n)
+xmlNode* porteurDe(xmlNode* n)
 {
     switch (n->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE: {
-        const xmlNode* enfant = n->children;
+        xmlNode* enfant = n->children;
         const bool seulTexte = enfant && !enfant->next
                                && (enfant->type == XML_TEXT_NODE || enfant->type == XML_CDATA_SECTION_NODE);
-        return seulTexte ? enfant->content : nullptr;
+        return seulTexte ? enfant : nullptr;
     }
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
-        return n->content;
+        return n;
     default:
         return nullptr;
     }
+}
+
+const xmlChar* texteEnPlace(xmlNode* n)
+{
+    const xmlNode* porteur = porteurDe(n);
+    return porteur ? porteur->content : nullptr;
 }
 
 QString nomQualifie(const xmlChar* nom, const xmlNs* ns)
@@ -215,6 +217,8 @@ QString Node::text() const
     return texte;
 }
 
+_xmlNode* Node::porteurDuTexte() const { return n_ ? porteurDe(n_) : nullptr; }
+
 bool Node::aPourTexte(QStringView valeur) const
 {
     if (n_)
@@ -268,8 +272,10 @@ void Node::setText(const QString& valeur) const
     exiger(n_, "text");
     const QByteArray utf8 = valeur.toUtf8();
     detail::verifierTailleLisible(n_, utf8);
-    if (Document* proprietaire = Document::de(n_))
+    if (Document* proprietaire = Document::de(n_)) {
         proprietaire->noterModification();
+        proprietaire->avantReecriture(n_);
+    }
     switch (n_->type) {
     case XML_ATTRIBUTE_NODE:
         remplacerTexteAttribut(n_, utf8);

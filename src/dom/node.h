@@ -51,6 +51,10 @@ public:
     QString text() const;
     // text() == valeur, without making a copy of the text where it can.
     bool aPourTexte(QStringView valeur) const;
+    // The node whose content is the whole of text(), UTF-8, where there is
+    // one (an element holding a single text node, a text node...); null
+    // where text() puts it together.
+    _xmlNode* porteurDuTexte() const;
     // Attribute: its value, raw. Element: all children replaced by one text
     // node; an element holding a single text node keeps that node, which gets
     // the new text. Other nodes: their content. The text is stored as given:
