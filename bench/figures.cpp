@@ -12,6 +12,7 @@
 #include "engine/ctrllistbox.h"
 #include "engine/ctrlui.h"
 #include "engine/volet.h"
+#include "engine/zonememo.h"
 #include "shell/suivifichier.h"
 
 #include <libxml/parser.h>
@@ -351,13 +352,13 @@ Deplacement deplacement(const QString& volet, const QString& texte)
         // What a memo gives its document from the event loop, between the
         // user's events, after the first paint: in all, and its longest step.
         t.restart();
-        auto* memo = qobject_cast<QPlainTextEdit*>(v->Controleur(0)->Controle());
+        auto* memo = qobject_cast<ombel::ZoneMemo*>(v->Controleur(0)->Controle());
         do {
             QElapsedTimer etape;
             etape.start();
             QApplication::processEvents();
             pas = std::max(pas, double(etape.nsecsElapsed()) / 1e6);
-        } while (memo && memo->document()->characterCount() < texte.size() && t.elapsed() < 10000);
+        } while (memo && memo->enChargement() && t.elapsed() < 10000);
         charge.push_back(memo ? double(t.nsecsElapsed()) / 1e6 : 0);
         t.restart();
         v->Suivant();

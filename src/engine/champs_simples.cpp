@@ -40,7 +40,7 @@ void TCtrlMemo::LireNoeud()
     FNoeudLie = ResoudreNoeud(FChemin);
     if (!FControle)
         return;
-    FControle->afficherTexte(FNoeudLie.text());
+    FControle->afficherTexteDe(FNoeudLie);
     Activer(FControle, bool(FNoeudLie));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/zonememo.h"
 
+#include "dom/texteutf8.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -16,13 +18,72 @@ namespace {
 
 constexpr int kProprieteSuite = QTextFormat::UserProperty + 1;
 
+// The text given to the memo, in UTF-16, as far as it has been read: a
+// QString given whole, or UTF-8 held elsewhere, converted a slice at a time
+// as the parts need it. Positions count from the start of the whole text.
+class Lecture {
+public:
+    explicit Lecture(QString texte) : fenetre_(std::move(texte)), sourceLue_(true) {}
+    explicit Lecture(std::shared_ptr<const dom::TexteUtf8> source) : source_(std::move(source)) {}
+
+    // Whether the text holds a character at `i`.
+    bool existe(qsizetype i)
+    {
+        while (i - origine_ >= fenetre_.size() && !sourceLue_)
+            lireTranche();
+        return i - origine_ < fenetre_.size();
+    }
+    // A character that exists().
+    QChar operator[](qsizetype i) const { return fenetre_[i - origine_]; }
+    QStringView entre(qsizetype debut, qsizetype fin) const
+    {
+        return QStringView(fenetre_).sliced(debut - origine_, fin - debut);
+    }
+    // What comes before `i` will not be asked for again.
+    void oublierAvant(qsizetype i)
+    {
+        if (source_ && i - origine_ > kTranche) {
+            fenetre_.remove(0, i - origine_);
+            origine_ = i;
+        }
+    }
+
+private:
+    static constexpr qsizetype kTranche = 64 * 1024;
+
+    // The next slice, cut before a character that starts in it and ends
+    // beyond it.
+    void lireTranche()
+    {
+        const QByteArrayView octets = source_->tranche(lus_, kTranche + 3);
+        qsizetype fin = octets.size();
+        if (fin > kTranche) {
+            fin = kTranche;
+            while (fin > kTranche - 3 && (uchar(octets[fin]) & 0xC0) == 0x80)
+                --fin;
+        } else {
+            sourceLue_ = true;
+        }
+        fenetre_ += dom::versTexte(octets.first(fin));
+        lus_ += fin;
+    }
+
+    std::shared_ptr<const dom::TexteUtf8> source_;
+    QString fenetre_;
+    // The position of fenetre_'s first character in the text.
+    qsizetype origine_ = 0;
+    // The bytes of source_ read so far.
+    qsizetype lus_ = 0;
+    bool sourceLue_ = false;
+};
+
 // The length of the block break at `i`, as QTextCursor::insertText reads
 // the text; 0 where there is none.
-qsizetype LongueurSeparateur(const QString& texte, qsizetype i)
+qsizetype LongueurSeparateur(Lecture& texte, qsizetype i)
 {
     const char16_t c = texte[i].unicode();
     if (c == u'\r')
-        return i + 1 < texte.size() && texte[i + 1] == u'\n' ? 2 : 1;
+        return texte.existe(i + 1) && texte[i + 1] == u'\n' ? 2 : 1;
     return c == u'\n' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1 ? 1 : 0;
 }
 
@@ -34,10 +95,11 @@ bool EstEspaceSecable(QChar c)
     return c.category() == QChar::Separator_Space && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
 }
 
-// Where to end the piece of `texte` that starts at `debut`: after the last
-// breakable space of its second half, or else at its full length, never
-// inside a surrogate pair nor before a combining mark.
-qsizetype FinDeMorceau(const QString& texte, qsizetype debut)
+// Where to end the piece of `texte` that starts at `debut`, in a paragraph
+// that goes on past debut + kMorceau: after the last breakable space of its
+// second half, or else at its full length, never inside a surrogate pair
+// nor before a combining mark.
+qsizetype FinDeMorceau(const Lecture& texte, qsizetype debut)
 {
     const qsizetype limite = debut + ZoneMemo::kMorceau;
     for (qsizetype i = limite; i > debut + ZoneMemo::kMorceau / 2; --i)
@@ -70,18 +132,20 @@ struct Affichage {
 
 // Reads the text a block at a time, so that a long text can be given to
 // the document in parts. Each part but the first starts with a block break,
-// left out: the memo inserts it.
+// left out: the memo inserts it. Reading looks ahead no further than a
+// block needs, so that a part costs what it shows, whatever follows it.
 class Preparation {
 public:
-    explicit Preparation(QString source)
-        : source_(std::move(source)), rassembler_(source_.size() > ZoneMemo::kTexteLong)
+    explicit Preparation(Lecture lecture)
+        : texte_(std::move(lecture)), rassembler_(texte_.existe(ZoneMemo::kTexteLong))
     {
     }
 
-    bool finie() const { return position_ > source_.size() && finCoupe_ < 0; }
+    bool finie() const { return lue_ && !coupe_; }
 
     Affichage partie(qsizetype taille)
     {
+        texte_.oublierAvant(position_);
         resultat_ = {};
         debutPartie_ = true;
         while (!finie() && resultat_.texte.size() < taille)
@@ -92,17 +156,16 @@ public:
 private:
     void ajouterBloc()
     {
-        if (finCoupe_ >= 0) {
+        if (coupe_) {
             nouveauBloc(true);
             ajouterMorceau();
             return;
         }
         nouveauBloc(false);
-        const qsizetype fin = finParagraphe(position_);
+        const qsizetype fin = finParagraphe(position_, ZoneMemo::kParagrapheLong + 1);
         if (fin - position_ > ZoneMemo::kParagrapheLong) {
             resultat_.change = true;
-            debutCoupe_ = position_;
-            finCoupe_ = fin;
+            coupe_ = true;
             ajouterMorceau();
             return;
         }
@@ -110,8 +173,8 @@ private:
         position_ = apresSeparateur(fin);
         // Gathered lines are held apart by a line separator, which the memo
         // reads back as a line break.
-        while (rassembler_ && !finie()) {
-            const qsizetype suivante = finParagraphe(position_);
+        while (rassembler_ && !lue_) {
+            const qsizetype suivante = finParagraphe(position_, ZoneMemo::kMorceau);
             if (longueurBloc_ + 1 + (suivante - position_) >= ZoneMemo::kMorceau)
                 break;
             resultat_.texte += QChar::LineSeparator;
@@ -122,14 +185,17 @@ private:
         }
     }
 
+    // The next piece of the paragraph being cut; the last one ends it.
     void ajouterMorceau()
     {
-        const qsizetype fin = finCoupe_ - debutCoupe_ > ZoneMemo::kMorceau ? FinDeMorceau(source_, debutCoupe_) : finCoupe_;
-        ajouter(debutCoupe_, fin);
-        debutCoupe_ = fin;
-        if (fin == finCoupe_) {
-            position_ = apresSeparateur(finCoupe_);
-            finCoupe_ = -1;
+        const qsizetype finDuParagraphe = finParagraphe(position_, ZoneMemo::kMorceau + 1);
+        const bool dernier = finDuParagraphe - position_ <= ZoneMemo::kMorceau;
+        const qsizetype fin = dernier ? finDuParagraphe : FinDeMorceau(texte_, position_);
+        ajouter(position_, fin);
+        position_ = fin;
+        if (dernier) {
+            position_ = apresSeparateur(fin);
+            coupe_ = false;
         }
     }
 
@@ -146,30 +212,36 @@ private:
 
     void ajouter(qsizetype debut, qsizetype fin)
     {
-        resultat_.texte += QStringView(source_).sliced(debut, fin - debut);
+        resultat_.texte += texte_.entre(debut, fin);
         longueurBloc_ += fin - debut;
     }
 
-    qsizetype finParagraphe(qsizetype debut) const
+    // Where the paragraph that starts at `debut` ends, or debut + limite
+    // when it goes on at least that far.
+    qsizetype finParagraphe(qsizetype debut, qsizetype limite)
     {
         qsizetype i = debut;
-        while (i < source_.size() && LongueurSeparateur(source_, i) == 0)
+        while (i < debut + limite && texte_.existe(i) && LongueurSeparateur(texte_, i) == 0)
             ++i;
         return i;
     }
 
-    // Past the break at `fin`, or past the end of the text when there is none.
-    qsizetype apresSeparateur(qsizetype fin) const
+    // Past the break at `fin`; at the end of the text, notes that it is all read.
+    qsizetype apresSeparateur(qsizetype fin)
     {
-        return fin < source_.size() ? fin + LongueurSeparateur(source_, fin) : source_.size() + 1;
+        if (texte_.existe(fin))
+            return fin + LongueurSeparateur(texte_, fin);
+        lue_ = true;
+        return fin;
     }
 
-    const QString source_;
+    Lecture texte_;
     const bool rassembler_;
     qsizetype position_ = 0;
-    // The paragraph being cut: from debutCoupe_ to finCoupe_, or none (-1).
-    qsizetype debutCoupe_ = 0;
-    qsizetype finCoupe_ = -1;
+    // Whether the paragraph at position_ is being cut into pieces.
+    bool coupe_ = false;
+    // Whether the whole text has been read.
+    bool lue_ = false;
     int bloc_ = -1;
     qsizetype longueurBloc_ = 0;
     bool debutPartie_ = true;
@@ -194,13 +266,33 @@ bool ZoneMemo::estSuite(const QTextBlock& bloc)
 
 void ZoneMemo::afficherTexte(const QString& texte)
 {
-    auto preparation = std::make_unique<Preparation>(texte);
+    montrer(std::make_unique<Preparation>(Lecture(texte)), &texte);
+    FTexteAffiche = texte;
+    FSource.reset();
+}
+
+void ZoneMemo::afficherTexteDe(const dom::Node& noeud)
+{
+    auto source = std::make_shared<dom::TexteUtf8>(noeud);
+    // A text that fits in one part costs no more converted whole.
+    if (source->tranche(0, kPartie + 1).size() <= kPartie) {
+        afficherTexte(source->texte());
+        return;
+    }
+    montrer(std::make_unique<Preparation>(Lecture(source)), nullptr);
+    FTexteAffiche = {};
+    FSource = std::move(source);
+}
+
+// Shows the first part of the text; `entier` is the whole text, where the
+// memo was given it.
+void ZoneMemo::montrer(std::unique_ptr<Preparation> preparation, const QString* entier)
+{
     const Affichage premiere = preparation->partie(kPartie);
     FDecoupe = premiere.change || !preparation->finie();
     FPreparation.reset();
-    remplacerTexte(FDecoupe ? premiere.texte : texte);
+    remplacerTexte(FDecoupe || !entier ? premiere.texte : *entier);
     marquerSuites(premiere.suites);
-    FTexteAffiche = texte;
     FDocumentAffiche = document();
     FModifie = false;
     // The rest follows from the event loop, a part at a time: the window
@@ -296,7 +388,9 @@ bool ZoneMemo::modifie() const { return FModifie || document() != FDocumentAffic
 
 QString ZoneMemo::texte() const
 {
-    return modifie() ? texteDuDocument() : FTexteAffiche;
+    if (modifie())
+        return texteDuDocument();
+    return FSource ? FSource->texte() : FTexteAffiche;
 }
 
 QString ZoneMemo::texteDuDocument() const
@@ -326,6 +420,9 @@ void ZoneMemo::noterChangement(int position, int /*retires*/, int ajoutes)
     if (FChargement)
         return;
     FModifie = true;
+    // The value is now what the document holds: the text given need not be
+    // kept readable any more (a write to its node would copy it first).
+    FSource.reset();
     if (!FSuivi)
         return;
     FDebutAjout = FDebutAjout < 0 ? position : std::min(FDebutAjout, position);

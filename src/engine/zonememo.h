@@ -15,6 +15,11 @@
 class QTextBlock;
 class QTextDocument;
 
+namespace dom {
+class Node;
+class TexteUtf8;
+}  // namespace dom
+
 namespace ombel {
 
 class Preparation;
@@ -38,6 +43,9 @@ public:
     ~ZoneMemo() override;
 
     void afficherTexte(const QString& texte);
+    // The node's text, read from the node as the parts are given to the
+    // document: a text of megabytes is not converted whole to be shown.
+    void afficherTexteDe(const dom::Node& noeud);
     // The user's text, line breaks as "\n"; the text shown, exactly, while
     // nothing has been changed.
     QString texte() const;
@@ -45,6 +53,8 @@ public:
     QString texteDuDocument() const;
     // Whether the text has been changed since afficherTexte.
     bool modifie() const;
+    // Whether parts of the text are still to be given to the document.
+    bool enChargement() const { return FPreparation != nullptr; }
 
     static bool estSuite(const QTextBlock& bloc);
 
@@ -64,14 +74,16 @@ private:
     QString texteEntre(int debut, int fin) const;
     void remplacerTexte(const QString& texte);
     void marquerSuites(const std::vector<int>& suites);
+    void montrer(std::unique_ptr<Preparation> preparation, const QString* entier);
     void chargerPartie();
     // Gives the document what is left of the text: before the user changes
     // it, copies it, or the memo reads it back.
     void terminerChargement() const;
 
-    // The text last given to afficherTexte, and whether the document has
-    // changed since.
+    // The text last shown, given whole or read from a node, and whether the
+    // document has changed since.
     QString FTexteAffiche;
+    std::shared_ptr<const dom::TexteUtf8> FSource;
     const QTextDocument* FDocumentAffiche = nullptr;
     bool FModifie = false;
     // Whether afficherTexte cut or gathered anything: only then do the blocks

@@ -5,6 +5,7 @@
 #include "support/banc.h"
 
 #include "core/erreurs.h"
+#include "dom/chargement.h"
 #include "dom/document.h"
 #include "engine/conversions.h"
 #include "engine/ctrllistbox.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -179,6 +181,8 @@ private slots:
     void voletSansEnregistrement();
     void valeurLongue();
     void memoMotDemesure();
+    void memoEnChargement_data();
+    void memoEnChargement();
     void valeurIntacte_data();
     void valeurIntacte();
 };
@@ -772,6 +776,106 @@ void TestChamps::memoMotDemesure()
     QVERIFY(boites.liste.isEmpty());
 }
 
+enum ActionMemo { SuivantAussitot, ValiderAussitot, AjouterAussitot, SuivantUneFoisCharge, FrappeAuDebut, FrappeALaFin };
+Q_DECLARE_METATYPE(ActionMemo)
+
+namespace {
+
+QString repeter(const QString& motif, qsizetype taille)
+{
+    QString texte;
+    while (texte.size() < taille)
+        texte += motif;
+    return texte;
+}
+
+}  // namespace
+
+void TestChamps::memoEnChargement_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<ActionMemo>("action");
+    QTest::addColumn<QString>("attendu");  // the node's text after the action
+
+    // Texts long enough to be given to the memo in several parts.
+    const QList<QPair<const char*, QString>> textes{
+        {"une ligne de mots", repeter(QStringLiteral("mot court "), 600000)},
+        {"lignes é 漢 😀", repeter(QStringLiteral("ligne é 漢 😀\n"), 600000)},
+    };
+    for (const auto& [nom, texte] : textes) {
+        QTest::addRow("%s, Suivant aussitôt", nom) << texte << SuivantAussitot << texte;
+        QTest::addRow("%s, Valider aussitôt", nom) << texte << ValiderAussitot << texte;
+        QTest::addRow("%s, Ajouter aussitôt", nom) << texte << AjouterAussitot << texte;
+        QTest::addRow("%s, Suivant une fois chargé", nom) << texte << SuivantUneFoisCharge << texte;
+        QTest::addRow("%s, frappe au début", nom) << texte << FrappeAuDebut << u'Z' + texte;
+        QTest::addRow("%s, frappe à la fin", nom) << texte << FrappeALaFin << texte + u'!';
+    }
+}
+
+// What is done on a record while its long memo is still being given to the
+// window acts on the whole text: unchanged, nothing is written and the file
+// saved is the very file read; changed, the whole text is written with the
+// change.
+void TestChamps::memoEnChargement()
+{
+    QFETCH(QString, texte);
+    QFETCH(ActionMemo, action);
+    QFETCH(QString, attendu);
+
+    const QByteArray source =
+        QStringLiteral("<base><r><t>court</t></r><r><t>%1</t></r><r><t>fin</t></r></base>").arg(texte).toUtf8();
+    QTemporaryDir dossier;
+    const QString fichier = ombel::test::ecrire(dossier.path(), QStringLiteral("donnees.xml"), source);
+    Messages boites;
+    Hote hote(source, "<OMBEL><PANEL name=\"p\" title=\"t\" nodes=\"base/r\" navigation=\"yes\" crd=\"yes\">"
+                      "<MEMO node=\"t\" caption=\"T\"/></PANEL></OMBEL>");
+    hote.conteneur.show();
+    const dom::DocumentPtr doc = hote.DocDonnees();
+    TVolet& volet = hote.afficher(QStringLiteral("p"));
+    volet.Suivant();
+    auto* memo = qobject_cast<ZoneMemo*>(controle(volet, 0));
+    QVERIFY(memo);
+    QVERIFY(memo->enChargement());
+    const quint64 version = doc->version();
+
+    switch (action) {
+    case SuivantAussitot:
+        volet.Suivant();
+        break;
+    case ValiderAussitot:
+        volet.Valider();
+        break;
+    case AjouterAussitot:
+        volet.Ajouter();
+        break;
+    case SuivantUneFoisCharge:
+        QTRY_VERIFY(!memo->enChargement());
+        volet.Suivant();
+        break;
+    case FrappeAuDebut:
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("Z"));
+        volet.Suivant();
+        break;
+    case FrappeALaFin:
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("!"));
+        volet.Valider();
+        break;
+    }
+    QVERIFY(doc->selectSingleNode(QStringLiteral("/base/r[2]/t")).aPourTexte(attendu));
+    doc->enregistrer(fichier);
+    if (attendu == texte && action != AjouterAussitot) {
+        QCOMPARE(doc->version(), version);
+        QFile relu(fichier);
+        QVERIFY(relu.open(QIODevice::ReadOnly));
+        QVERIFY(relu.readAll() == source);
+    }
+    QVERIFY(dom::charger(fichier)->selectSingleNode(QStringLiteral("/base/r[2]/t")).aPourTexte(attendu));
+    QVERIFY(boites.liste.isEmpty());
+}
+
 void TestChamps::valeurIntacte_data()
 {
     QTest::addColumn<QString>("champ");
@@ -785,6 +889,7 @@ void TestChamps::valeurIntacte_data()
         {"saut de ligne", QStringLiteral("ligne 1\nligne 2")},
         {"saut de ligne final", QStringLiteral("fin\n")},
         {"caractères du XML", QStringLiteral("<a href=\"x\">&amp;</a> 'b'")},
+        {"U+FEFF au début", QStringLiteral("\uFEFFmot")},
     };
     for (const char* champ : {"EDIT", "MEMO"})
         for (const auto& [nom, valeur] : valeurs)
@@ -818,8 +923,10 @@ void TestChamps::valeurIntacte()
 
     TVolet& volet = hote.afficher(QStringLiteral("p"));
     QCOMPARE(affiche(controle(volet, 0)), vu);
+    const quint64 version = doc->version();
     volet.Valider();
     QCOMPARE(texteDe(doc, v), valeur);
+    QCOMPARE(doc->version(), version);
     QVERIFY(boites.liste.isEmpty());
 }
 

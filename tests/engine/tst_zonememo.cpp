@@ -4,6 +4,9 @@
 
 #include "engine/zonememo.h"
 
+#include "dom/chargement.h"
+#include "dom/document.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -88,6 +91,20 @@ void retablirTout(ZoneMemo& memo)
         memo.redo();
 }
 
+// The first block long enough to freeze the window, or cut inside a
+// character; empty when there is none.
+QString fauteDeBlocs(const ZoneMemo& memo)
+{
+    for (QTextBlock bloc = memo.document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+        if (bloc.length() > ZoneMemo::kParagrapheLong + 1)
+            return QStringLiteral("bloc %1 : %2 caractères").arg(bloc.blockNumber()).arg(bloc.length());
+        const QChar premier = bloc.text().isEmpty() ? QChar() : bloc.text().front();
+        if (ZoneMemo::estSuite(bloc) && (premier.isLowSurrogate() || premier.isMark()))
+            return QStringLiteral("bloc %1 : coupé dans un caractère").arg(bloc.blockNumber());
+    }
+    return {};
+}
+
 enum Operation {
     EntreeDansUneSuite,
     EntreeAuDebutDUneSuite,
@@ -126,6 +143,10 @@ private slots:
     void chargementProgressif();
     void chargementInterrompu_data();
     void chargementInterrompu();
+    void texteDUnNoeud_data();
+    void texteDUnNoeud();
+    void noeudReecritPendantLeChargement_data();
+    void noeudReecritPendantLeChargement();
 };
 
 void TestZoneMemo::allerRetour_data()
@@ -169,13 +190,7 @@ void TestZoneMemo::allerRetour()
     QCOMPARE(memo->texteDuDocument(), texte);
     QCOMPARE(memo->texte(), texte);
     QCOMPARE(!suites(*memo).isEmpty() || memo->document()->blockCount() < texte.count(u'\n') + 1, coupe);
-    for (QTextBlock bloc = memo->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
-        QVERIFY2(bloc.length() <= ZoneMemo::kParagrapheLong + 1, qPrintable(QString::number(bloc.length())));
-        if (ZoneMemo::estSuite(bloc)) {
-            const QChar premier = bloc.text().front();
-            QVERIFY(!premier.isLowSurrogate() && !premier.isMark());
-        }
-    }
+    QCOMPARE(fauteDeBlocs(*memo), QString());
 }
 
 void TestZoneMemo::valeurNonModifiee_data()
@@ -543,6 +558,92 @@ void TestZoneMemo::chargementInterrompu()
         annulerTout(*memo);
         QCOMPARE(memo->texte(), kTresLong);
     }
+}
+
+// What the document shows of a text, read back: Qt takes these for breaks.
+QString lignesDe(QString texte)
+{
+    return texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QChar::LineSeparator, u'\n')
+        .replace(QChar::ParagraphSeparator, u'\n');
+}
+
+void TestZoneMemo::texteDUnNoeud_data()
+{
+    QTest::addColumn<QString>("texte");
+
+    // The memo reads the node's UTF-8 in slices of 64 KiB: after an "a",
+    // characters of two, three and four bytes straddle the slices' ends.
+    QTest::newRow("é, une ligne") << QStringLiteral("a") + repeter(QStringLiteral("é"), 600000);
+    QTest::newRow("漢字, mots") << QStringLiteral("a") + repeter(QStringLiteral("漢字 "), 600000);
+    QTest::newRow("émoji, une ligne") << QStringLiteral("a") + repeter(QStringLiteral("😀"), 600000);
+    QTest::newRow("lignes mêlées") << repeter(QStringLiteral("ligne é 漢 😀\n"), 600000);
+    // Four bytes a motif: slices start on U+FEFF, which a decoder would take
+    // for a byte-order mark.
+    QTest::newRow("U+FEFF au début des tranches") << repeter(QStringLiteral("\uFEFFa"), 600000);
+    QTest::newRow("retour chariot et saut de ligne à cheval") << QStringLiteral("a") + repeter(QStringLiteral("\r\n"), 600000);
+    QTest::newRow("séparateurs de ligne et de paragraphe")
+        << repeter(QStringLiteral("x\u2028y\u2029z\r"), 600000);
+}
+
+// A node's text is shown a part at a time from its UTF-8: the value stays
+// the whole text, character for character, and what is shown joins back to it.
+void TestZoneMemo::texteDUnNoeud()
+{
+    QFETCH(QString, texte);
+
+    const dom::DocumentPtr doc = dom::chargerTexte("<r><t/></r>");
+    const dom::Node t = doc->selectSingleNode(QStringLiteral("/r/t"));
+    t.setText(texte);
+    QVERIFY(t.aPourTexte(texte));
+
+    const auto memo = memoMontre(QString());
+    memo->afficherTexteDe(t);
+    QVERIFY(memo->enChargement());
+    QVERIFY(memo->document()->characterCount() < texte.size());
+    QCOMPARE(memo->texte(), texte);
+    QTRY_VERIFY(!memo->enChargement());
+    QVERIFY(!memo->modifie());
+    QCOMPARE(memo->texte(), texte);
+    QCOMPARE(memo->texteDuDocument(), lignesDe(texte));
+    QCOMPARE(fauteDeBlocs(*memo), QString());
+
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo.get(), QStringLiteral("!"));
+    QCOMPARE(memo->texte(), lignesDe(texte) + u'!');
+}
+
+void TestZoneMemo::noeudReecritPendantLeChargement_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QString>("reecrit");
+
+    QTest::newRow("l'élément") << "/r/t" << "/r/t";
+    QTest::newRow("son nœud texte") << "/r/t" << "/r/t/text()";
+    QTest::newRow("un attribut") << "/r/@a" << "/r/@a";
+}
+
+// The node's text, read in place, is given a new one (another field, a
+// link) before the memo has read it all: the memo goes on with the text it
+// was shown.
+void TestZoneMemo::noeudReecritPendantLeChargement()
+{
+    QFETCH(QString, chemin);
+    QFETCH(QString, reecrit);
+
+    const dom::DocumentPtr doc = dom::chargerTexte("<r a=\"\"><t/></r>");
+    const dom::Node noeud = doc->selectSingleNode(chemin);
+    noeud.setText(kTresLong);
+    const auto memo = memoMontre(QString());
+    memo->afficherTexteDe(noeud);
+    QVERIFY(memo->enChargement());
+
+    doc->selectSingleNode(reecrit).setText(QStringLiteral("autre"));
+    QCOMPARE(noeud.text(), QStringLiteral("autre"));
+    QTRY_VERIFY(!memo->enChargement());
+    QCOMPARE(memo->texte(), kTresLong);
+    QCOMPARE(memo->texteDuDocument(), kTresLong);
 }
 
 QTEST_MAIN(TestZoneMemo)
