@@ -15,7 +15,7 @@
 
 namespace ombel {
 
-TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new QPlainTextEdit(this))
+TFrmEditeur::TFrmEditeur(QWidget* parent) : DialogueSansEchap(parent), Memo_(new ZoneMemo(this))
 {
     setWindowTitle(QStringLiteral("Modifier"));
     resize(601, 446);
@@ -93,9 +93,12 @@ QList<QAction*> TFrmEditeur::ActionsEdition() const
     return {EditCut1, EditCopy1, EditPaste1, EditSelectAll1, EditUndo1, EditDelete1};
 }
 
-// Not toPlainText(): an entry confirmed as it was must not change.
-QString TFrmEditeur::texte() const { return TexteBrut(*Memo_->document()); }
-void TFrmEditeur::setTexte(const QString& texte) { Memo_->setPlainText(texte); }
+// The entry exactly as given while nothing was changed (toPlainText() would
+// turn its non-breaking spaces into spaces).
+QString TFrmEditeur::texte() const { return Memo_->texte(); }
+// A long entry is shown as the memo field shows a long text: cut into blocks
+// Qt lays out quickly, given in parts.
+void TFrmEditeur::setTexte(const QString& texte) { Memo_->afficherTexte(texte); }
 
 void TFrmEditeur::mettreAJourActions()
 {

@@ -3,11 +3,11 @@
 // confirmed text becomes one entry.
 
 #include "dialogs/barreboutons.h"
+#include "engine/zonememo.h"
 
 #include <QStyle>
 
 class QAction;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ombel {
@@ -19,7 +19,7 @@ public:
 
     QString texte() const;
     void setTexte(const QString& texte);
-    QPlainTextEdit* Memo() const { return Memo_; }
+    ZoneMemo* Memo() const { return Memo_; }
     QPushButton* BtOK() const { return BtOK_; }
     QPushButton* BtAnnuler() const { return BtAnnuler_; }
     QList<QAction*> ActionsEdition() const;
@@ -36,7 +36,7 @@ private:
     QAction* creerAction(const QString& texte, const QString& hint, QKeySequence raccourci, Icone icone);
     void mettreAJourActions();
 
-    QPlainTextEdit* Memo_;
+    ZoneMemo* Memo_;
     QPushButton* BtOK_;
     QPushButton* BtAnnuler_;
     QAction* EditCut1;

@@ -50,6 +50,8 @@ private slots:
     void ctrlAToutSelectionne();
     void fermeture_data();
     void fermeture();
+    void entreeLongue_data();
+    void entreeLongue();
 };
 
 void TestEditeur::init() { QApplication::clipboard()->clear(); }
@@ -334,6 +336,78 @@ void TestEditeur::fermeture()
         QVERIFY(constat.visibleApresTouche);
     // The caller reads the memo once the dialog is closed.
     QCOMPARE(editeur.texte(), QStringLiteral("nouveau"));
+}
+
+namespace {
+
+enum Geste { Rien, ToutSupprimer, ToutCopier, FrappeALaFin };
+
+QString lignes(int nombre)
+{
+    QString texte;
+    for (int i = 0; i < nombre; ++i)
+        texte += QStringLiteral("ligne %1 de l'entrée, é\u00A0\U0001F600\n").arg(i, 6, 10, QLatin1Char('0'));
+    return texte;
+}
+
+}  // namespace
+
+// A long entry reaches the text box cut into blocks and in parts, as a long
+// memo does: what the dialog gives back is the entry itself, and the edit
+// actions act on the whole of it even before every part has arrived.
+void TestEditeur::entreeLongue_data()
+{
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<int>("geste");
+    QTest::addColumn<QString>("attendu");
+    QTest::addColumn<QString>("pressePapiers");
+
+    const QString enLignes = lignes(20000);
+    const QString uneLigne = QStringLiteral("mot\u00A0long ").repeated(60000);
+    const QString coupee = QStringLiteral("mot ").repeated(3000);
+    QTest::newRow("en lignes, inchangée") << enLignes << int(Rien) << enLignes << QString();
+    QTest::newRow("une ligne, inchangée") << uneLigne << int(Rien) << uneLigne << QString();
+    QTest::newRow("coupée, inchangée") << coupee << int(Rien) << coupee << QString();
+    QTest::newRow("en lignes, tout supprimer") << enLignes << int(ToutSupprimer) << QString() << QString();
+    QTest::newRow("une ligne, tout supprimer") << uneLigne << int(ToutSupprimer) << QString() << QString();
+    QTest::newRow("en lignes, tout copier") << enLignes << int(ToutCopier) << enLignes << enLignes;
+    QTest::newRow("une ligne, tout copier") << uneLigne << int(ToutCopier) << uneLigne << uneLigne;
+    QTest::newRow("en lignes, frappe à la fin") << enLignes << int(FrappeALaFin) << enLignes + u'X' << QString();
+    QTest::newRow("une ligne, frappe à la fin") << uneLigne << int(FrappeALaFin) << uneLigne + u'X' << QString();
+}
+
+void TestEditeur::entreeLongue()
+{
+    QFETCH(QString, entree);
+    QFETCH(int, geste);
+    QFETCH(QString, attendu);
+    QFETCH(QString, pressePapiers);
+
+    TFrmEditeur editeur;
+    editeur.show();
+    editeur.setTexte(entree);
+    QCOMPARE(editeur.Memo()->enChargement(), entree.size() > ZoneMemo::kPartie);
+    switch (geste) {
+    case ToutSupprimer:
+        action(editeur, ToutSelectionner)->trigger();
+        action(editeur, Supprimer)->trigger();
+        break;
+    case ToutCopier:
+        action(editeur, ToutSelectionner)->trigger();
+        action(editeur, Copier)->trigger();
+        break;
+    case FrappeALaFin:
+        QTest::keyClick(editeur.Memo(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editeur.Memo(), QStringLiteral("X"));
+        break;
+    default:
+        break;
+    }
+    // Not QCOMPARE: it would print half a megabyte.
+    QVERIFY(editeur.texte() == attendu);
+    QVERIFY(QApplication::clipboard()->text() == pressePapiers);
+    if (geste != Rien)
+        QVERIFY(!editeur.Memo()->enChargement());
 }
 
 QTEST_MAIN(TestEditeur)
