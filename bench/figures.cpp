@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -299,20 +300,30 @@ void voletDeChamps()
     ratio("Volet de 200 EDIT / 200 rangees libelle + edit nues", volet, nu, 1.2);
 }
 
+// Both writers are timed into /dev/null, in turns: the figure is the work of
+// writing the document out. Into a file, whichever of the two runs when the
+// kernel gets round to the dirty pages of the one before pays for them, and
+// the ratio swung from 0.7 to 1.3 between runs. The disk is measured apart,
+// by the complete save.
 void enregistrement()
 {
     const dom::DocumentPtr doc = dom::charger(carnet(300000));
-    const QString sortie = gDossier + QStringLiteral("/sortie.xml");
-    const double nous = chrono(3, [&] {
-        QFile f(sortie);
-        f.open(QIODevice::WriteOnly);
-        doc->ecrire(f);
-    });
-    const double libxml = chrono(3, [&] { xmlSaveFormatFileEnc(sortie.toUtf8().constData(), doc->raw(), "UTF-8", 1); });
-    ratio("Enregistrement (sans synchronisation) / xmlSaveFormatFileEnc", nous, libxml, 1.10);
-    const double complet = chrono(3, [&] { doc->enregistrer(sortie); });
-    std::printf("%-58s %10.3f ms (dont synchronisation sur disque ~%.0f ms)\n", "  pour information : enregistrer complet",
-                complet, std::max(0.0, complet - nous));
+    const QString sortie = QStringLiteral("/dev/null");
+    std::vector<double> nous, libxml;
+    for (int r = 0; r < 5; ++r) {
+        nous.push_back(chrono(1, [&] {
+            QFile f(sortie);
+            f.open(QIODevice::WriteOnly);
+            doc->ecrire(f);
+        }));
+        libxml.push_back(
+            chrono(1, [&] { xmlSaveFormatFileEnc(sortie.toUtf8().constData(), doc->raw(), "UTF-8", 1); }));
+    }
+    ratio("Enregistrement (sans synchronisation) / xmlSaveFormatFileEnc", mediane(nous), mediane(libxml), 1.10);
+    const QString surDisque = gDossier + QStringLiteral("/sortie.xml");
+    const double complet = chrono(3, [&] { doc->enregistrer(surDisque); });
+    std::printf("%-58s %10.3f ms (sur disque, synchronisation comprise)\n", "  pour information : enregistrer complet",
+                complet);
 }
 
 // A bound over a floor: the value may exceed the floor by at most `marge`.
