@@ -5,6 +5,7 @@
 #include "dom/xpath.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
@@ -72,6 +73,14 @@ bool estXmlSpace(const xmlAttr* a)
 {
     return a->ns && a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml")
            && xmlStrEqual(a->name, BAD_CAST "space");
+}
+
+// Every name read or created in a document goes through its dictionary:
+// where "space" was never seen, no xml:space can be there, and the 300,000
+// records of a large document need not be walked before each save.
+bool peutContenirXmlSpace(const xmlDoc* doc)
+{
+    return !doc->dict || xmlDictExists(doc->dict, BAD_CAST "space", 5);
 }
 
 // Indenting the output is only safe where no element asks to keep its spaces.
@@ -304,7 +313,7 @@ Document::Ecrit Document::ecrireMisEnPage(QIODevice& sortie, Avancement& avancem
     const MiseEnPage& mep = miseEnPage_;
     int options = 0;
     // Indenting the output is only safe where no element asks to keep its spaces.
-    if (mep.indente && !contientXmlSpace(doc_->children))
+    if (mep.indente && !(peutContenirXmlSpace(doc_) && contientXmlSpace(doc_->children)))
         options |= XML_SAVE_FORMAT;
     if (mep.videsOuvertFerme)
         options |= XML_SAVE_NO_EMPTY;

@@ -61,6 +61,8 @@ private slots:
     void allerRetour_data();
     void allerRetour();
     void documentCree();
+    void espacesGardes_data();
+    void espacesGardes();
 };
 
 void TestMiseEnPage::allerRetour_data()
@@ -138,6 +140,40 @@ void TestMiseEnPage::documentCree()
     contact.appendChild(doc->createElement(QStringLiteral("ville")));
     QCOMPARE(doc->serialiser(), QByteArray("<carnet>\n\t<contact>\n\t\t<nom>Alice</nom>\n\t\t<ville/>\n\t</contact>\n"
                                            "</carnet>\n"));
+}
+
+// An element under xml:space="preserve" keeps its content as it is: the
+// indentation added elsewhere must not reach it, whether the attribute was
+// read or added since.
+void TestMiseEnPage::espacesGardes_data()
+{
+    QTest::addColumn<QByteArray>("texte");
+    QTest::addColumn<bool>("ajouter");  // xml:space added to <pre> after the load
+
+    const QByteArray avecEspace = "<r>\n  <a>x</a>\n  <pre xml:space=\"preserve\"><b>y</b><c/></pre>\n</r>\n";
+    const QByteArray sansEspace = "<r>\n  <a>x</a>\n  <pre><b>y</b><c/></pre>\n</r>\n";
+    QTest::newRow("lu") << avecEspace << false;
+    QTest::newRow("ajouté après la lecture") << sansEspace << true;
+}
+
+void TestMiseEnPage::espacesGardes()
+{
+    QFETCH(QByteArray, texte);
+    QFETCH(bool, ajouter);
+
+    const dom::DocumentPtr doc = dom::chargerTexte(texte);
+    const dom::Node pre = doc->selectSingleNode(QStringLiteral("/r/pre"));
+    QVERIFY(pre);
+    if (ajouter) {
+        const dom::Node espace = doc->createAttribute(QStringLiteral("xml:space"), pre, pre);
+        espace.setText(QStringLiteral("preserve"));
+        pre.setNamedItem(espace);
+    }
+    doc->selectSingleNode(QStringLiteral("/r/a")).setText(QStringLiteral("changé"));
+    const QByteArray ecrit = doc->serialiser();
+    QVERIFY2(ecrit.contains("<pre xml:space=\"preserve\"><b>y</b><c/></pre>"), ecrit.constData());
+    const dom::DocumentPtr relu = dom::chargerTexte(ecrit);
+    QCOMPARE(relu->selectNodes(QStringLiteral("/r/pre/node()")).size(), size_t(2));
 }
 
 QTEST_MAIN(TestMiseEnPage)
