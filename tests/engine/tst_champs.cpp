@@ -29,6 +29,7 @@
 using namespace ombel;
 using ombel::test::Hote;
 using ombel::test::Messages;
+using ombel::test::repeter;
 using ombel::test::xml;
 
 namespace {
@@ -778,18 +779,6 @@ void TestChamps::memoMotDemesure()
 
 enum ActionMemo { SuivantAussitot, ValiderAussitot, AjouterAussitot, SuivantUneFoisCharge, FrappeAuDebut, FrappeALaFin };
 Q_DECLARE_METATYPE(ActionMemo)
-
-namespace {
-
-QString repeter(const QString& motif, qsizetype taille)
-{
-    QString texte;
-    while (texte.size() < taille)
-        texte += motif;
-    return texte;
-}
-
-}  // namespace
 
 void TestChamps::memoEnChargement_data()
 {

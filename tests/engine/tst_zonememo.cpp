@@ -3,6 +3,7 @@
 // typed, pasted, deleted, undone or redone across a cut.
 
 #include "engine/zonememo.h"
+#include "support/banc.h"
 
 #include "dom/chargement.h"
 #include "dom/document.h"
@@ -21,16 +22,9 @@
 #include <memory>
 
 using ombel::ZoneMemo;
+using ombel::test::repeter;
 
 namespace {
-
-QString repeter(const QString& motif, qsizetype taille)
-{
-    QString texte;
-    while (texte.size() < taille)
-        texte += motif;
-    return texte;
-}
 
 const QString kMots = repeter(QStringLiteral("mot court "), 10000);
 const QString kSansEspace = repeter(QStringLiteral("abcdefgh"), 10000);

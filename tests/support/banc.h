@@ -35,6 +35,15 @@ inline TCtrlListBox* listeDe(const TVolet& volet, int position)
 inline ombel::ListeEntrees* widgetDe(const TCtrlListBox* liste) { return qobject_cast<ombel::ListeEntrees*>(liste->Controle()); }
 
 // Writes a file (creating its folder) and returns its path.
+// `motif` again and again, up to at least `taille` characters.
+inline QString repeter(const QString& motif, qsizetype taille)
+{
+    QString texte;
+    while (texte.size() < taille)
+        texte += motif;
+    return texte;
+}
+
 inline QString ecrire(const QString& dossier, const QString& nom, const QByteArray& contenu)
 {
     const QString chemin = dossier + u'/' + nom;
