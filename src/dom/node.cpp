@@ -7,7 +7,6 @@
 
 #include <libxml/tree.h>
 
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -227,44 +226,17 @@ bool Node::aPourTexte(QStringView valeur) const
     return text() == valeur;
 }
 
-// The texts go one after another in UTF-8, each followed by a NUL, which no
-// text of libxml2 can hold; then one conversion, and the NULs mark where each
-// text ends in UTF-16.
-void lireTextes(const NodeList& noeuds, TextesEnBloc& bloc)
+QString Node::debutDuTexte(qsizetype longueur) const
 {
-    bloc.utf8.resize(0);
-    for (const Node& noeud : noeuds) {
-        xmlNode* n = noeud.raw();
-        const xmlChar* enPlace = n ? texteEnPlace(n) : nullptr;
-        xmlChar* contenu = n && !enPlace ? xmlNodeGetContent(n) : nullptr;
-        const char* texte = reinterpret_cast<const char*>(enPlace ? enPlace : contenu ? contenu : BAD_CAST "");
-        // With its NUL.
-        const qsizetype taille = qsizetype(std::strlen(texte)) + 1;
-        const qsizetype debut = bloc.utf8.size();
-        bloc.utf8.resize(debut + taille);
-        std::memcpy(bloc.utf8.data() + debut, texte, size_t(taille));
-        xmlFree(contenu);
-    }
-    // UTF-16 never takes more units than UTF-8 takes bytes. A leading U+FEFF
-    // is kept, as text() keeps it.
-    bloc.tout.resize(bloc.utf8.size());
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    bloc.tout.resize(decodeur.appendToBuffer(bloc.tout.data(), bloc.utf8) - bloc.tout.constData());
-    bloc.places.resize(noeuds.size());
-    const QStringView tout(bloc.tout);
-    qsizetype debut = 0;
-    for (TextesEnBloc::Place& place : bloc.places) {
-        const qsizetype fin = tout.indexOf(QChar(0), debut);
-        place = {debut, fin - debut};
-        debut = fin + 1;
-    }
-    // A long list read before a short one gives its memory back.
-    if (bloc.utf8.capacity() > 4 * bloc.utf8.size() + 65536)
-        bloc.utf8.squeeze();
-    if (bloc.tout.capacity() > 4 * bloc.tout.size() + 65536)
-        bloc.tout.squeeze();
-    if (bloc.places.capacity() > 4 * bloc.places.size() + 4096)
-        bloc.places.shrink_to_fit();
+    const xmlChar* enPlace = n_ ? texteEnPlace(n_) : nullptr;
+    if (!enPlace)
+        return text().left(longueur);
+    // No UTF-16 unit takes more than three bytes of UTF-8, and three more
+    // finish a character of four cut after its first unit: these bytes hold
+    // `longueur` whole units, and what the last cut character turns into
+    // comes after them.
+    const size_t octets = strnlen(reinterpret_cast<const char*>(enPlace), size_t(longueur) * 3 + 3);
+    return versTexte(QByteArrayView(enPlace, qsizetype(octets))).left(longueur);
 }
 
 void Node::setText(const QString& valeur) const

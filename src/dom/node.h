@@ -51,6 +51,9 @@ public:
     QString text() const;
     // text() == valeur, without making a copy of the text where it can.
     bool aPourTexte(QStringView valeur) const;
+    // text().left(longueur), converting no more of the text than that where
+    // it is kept in one piece: the start of an entry of megabytes.
+    QString debutDuTexte(qsizetype longueur) const;
     // The node whose content is the whole of text(), UTF-8, where there is
     // one (an element holding a single text node, a text node...); null
     // where text() puts it together.
@@ -103,22 +106,5 @@ public:
 private:
     _xmlNode* n_ = nullptr;
 };
-
-// The text() of many nodes in one string. One QString per node costs an
-// allocation each, and at 100,000 nodes glibc spends more time sorting the
-// freed blocks out than Qt converting; a block read again keeps its memory,
-// which the system would otherwise hand over afresh, a page fault at a time.
-struct TextesEnBloc {
-    struct Place {
-        qsizetype debut = 0;
-        qsizetype longueur = 0;
-    };
-    QString tout;
-    std::vector<Place> places;
-    QByteArray utf8;  // the texts as read, kept for the next read
-
-    QStringView texte(size_t i) const { return QStringView(tout).sliced(places[i].debut, places[i].longueur); }
-};
-void lireTextes(const NodeList& noeuds, TextesEnBloc& bloc);
 
 }  // namespace dom

@@ -26,26 +26,13 @@ constexpr int kDrapeauxTexte = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 int LargeurTexte(const QWidget* liste) { return std::max(1, liste->width() - kMargeTexte); }
 
-// Beyond this many characters an entry is not laid out whole, which would
-// take Qt seconds at every move: the list shows its start and an ellipsis.
-// The entry itself stays whole.
-constexpr qsizetype kEntreeDemesuree = 4000;
-
-QString Apercu(const QString& texte)
-{
-    if (texte.size() <= kEntreeDemesuree)
-        return texte;
-    const qsizetype fin = texte[kEntreeDemesuree].isLowSurrogate() ? kEntreeDemesuree - 1 : kEntreeDemesuree;
-    return texte.left(fin) + QChar(0x2026);
-}
-
 class DelegueEntree : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QString texte = Apercu(index.data().toString());
+        const QString texte = index.data(ModeleEntrees::RoleApercu).toString();
         const int largeur = LargeurTexte(option.widget);
         const QFontMetrics& mesures = option.fontMetrics;
         // Most entries hold one short line: no need to wrap what fits.
@@ -63,7 +50,7 @@ public:
         peintre->fillRect(option.rect, choisie ? palette.highlight() : palette.base());
         peintre->setPen(choisie ? palette.highlightedText().color() : palette.text().color());
         peintre->setFont(option.font);
-        peintre->drawText(option.rect, kDrapeauxTexte, Apercu(index.data().toString()));
+        peintre->drawText(option.rect, kDrapeauxTexte, index.data(ModeleEntrees::RoleApercu).toString());
         peintre->restore();
         DessinerFocus(peintre, option, choisie);
     }
@@ -151,9 +138,9 @@ void ListeEntrees::LireLignes(const dom::NodeList& noeuds)
 
 int ListeEntrees::count() const { return modele_->rowCount(); }
 
-QString ListeEntrees::text(int row) const { return modele_->Texte(row).toString(); }
+QString ListeEntrees::text(int row) const { return modele_->Texte(row); }
 
-QStringView ListeEntrees::textView(int row) const { return modele_->Texte(row); }
+QStringView ListeEntrees::TexteChange(int ligne) const { return modele_->TexteChange(ligne); }
 
 void ListeEntrees::setText(int row, const QString& texte) { modele_->Changer(row, texte); }
 
@@ -173,6 +160,8 @@ void ListeEntrees::setCurrentRow(int row)
 QRect ListeEntrees::visualRowRect(int row) const { return visualRect(modele_->index(row)); }
 
 bool ListeEntrees::LigneChangee(int ligne) const { return modele_->Changee(ligne); }
+
+bool ListeEntrees::AucuneLigneChangee() const { return modele_->AucuneChangee(); }
 
 // Qt marks a line current when the list gets the focus, without choosing it:
 // only a selected line is the chosen one.
@@ -277,11 +266,11 @@ void TCtrlListBox::EcrireNoeud()
 {
     if (!FControle || !Charge())
         return;
-    const int n = std::min(FControle->count(), int(FEntrees.size()));
+    const int n = FControle->AucuneLigneChangee() ? 0 : std::min(FControle->count(), int(FEntrees.size()));
     for (int ligne = 0; ligne < n; ++ligne)
         if (FControle->LigneChangee(ligne))
             if (const dom::Node entree = EntreeDe(ligne))
-                if (const QStringView texte = FControle->textView(ligne); !entree.aPourTexte(texte))
+                if (const QStringView texte = FControle->TexteChange(ligne); !entree.aPourTexte(texte))
                     entree.setText(texte.toString());
     // Selecting 100,000 entries again costs as much as writing them: done
     // when the nodes are asked for, on the record the lines were written to.

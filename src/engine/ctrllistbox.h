@@ -22,12 +22,11 @@ class ListeEntrees : public QListView {
 public:
     explicit ListeEntrees(QWidget* parent = nullptr);
     int HauteurLigne(int index) const;
-    // One line per node, holding its text; none selected or current.
+    // One line per node, showing its text; none selected or current.
     void LireLignes(const dom::NodeList& noeuds);
 
     int count() const;
     QString text(int row) const;
-    QStringView textView(int row) const;
     void setText(int row, const QString& texte);
     void insertRow(int row, const QString& texte);
     void removeRow(int row);
@@ -38,6 +37,9 @@ public:
     QRect visualRowRect(int row) const;
     // Changed or added since the lines were read.
     bool LigneChangee(int ligne) const;
+    bool AucuneLigneChangee() const;
+    // The text the user gave a changed line.
+    QStringView TexteChange(int ligne) const;
     // The selected line, or -1.
     int LigneSelectionnee() const;
     // Whether the menu now asked for was asked with the keyboard (the Menu

@@ -6,56 +6,89 @@ namespace ombel {
 
 int ModeleEntrees::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(bloc_.places.size());
+    return parent.isValid() ? 0 : int(noeuds_.size());
 }
 
 QVariant ModeleEntrees::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == RoleApercu)
+        return Apercu(index.row());
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    return Texte(index.row()).toString();
+    return Texte(index.row());
 }
 
-QStringView ModeleEntrees::Texte(int ligne) const
+bool ModeleEntrees::Changee(int ligne) const { return !places_.empty() && places_.at(size_t(ligne)).debut >= 0; }
+
+QStringView ModeleEntrees::TexteChange(int ligne) const
+{
+    Q_ASSERT(Changee(ligne));
+    const Place& place = places_[size_t(ligne)];
+    return QStringView(changes_).sliced(place.debut, place.longueur);
+}
+
+QString ModeleEntrees::Texte(int ligne) const
 {
     Q_ASSERT(ligne >= 0 && ligne < rowCount());
-    return bloc_.texte(size_t(ligne));
+    return Changee(ligne) ? TexteChange(ligne).toString() : noeuds_[size_t(ligne)].text();
 }
 
-bool ModeleEntrees::Changee(int ligne) const { return bloc_.places.at(size_t(ligne)).debut >= finLue_; }
+QString ModeleEntrees::Apercu(int ligne) const
+{
+    QString debut = Changee(ligne) ? TexteChange(ligne).left(kLongueurApercu + 1).toString()
+                                   : noeuds_[size_t(ligne)].debutDuTexte(kLongueurApercu + 1);
+    if (debut.size() <= kLongueurApercu)
+        return debut;
+    const qsizetype fin = debut[kLongueurApercu].isLowSurrogate() ? kLongueurApercu - 1 : kLongueurApercu;
+    debut.truncate(fin);
+    return debut + QChar(0x2026);
+}
 
 void ModeleEntrees::Lire(const dom::NodeList& noeuds)
 {
     beginResetModel();
-    dom::lireTextes(noeuds, bloc_);
-    finLue_ = bloc_.tout.size();
+    noeuds_ = noeuds;
+    // A long list read before a short one gives its memory back.
+    if (noeuds_.capacity() > 4 * noeuds_.size() + 4096)
+        noeuds_.shrink_to_fit();
+    places_ = {};
+    changes_.clear();
     endResetModel();
 }
 
-// The old text stays in the block, unreachable, until the next read.
-dom::TextesEnBloc::Place ModeleEntrees::Ajouter(const QString& texte)
+void ModeleEntrees::PreparerPlaces()
 {
-    const dom::TextesEnBloc::Place place{bloc_.tout.size(), texte.size()};
-    bloc_.tout.append(texte);
+    if (places_.empty())
+        places_.resize(noeuds_.size());
+}
+
+// The old text stays in the block, unreachable, until the next read.
+ModeleEntrees::Place ModeleEntrees::Ajouter(const QString& texte)
+{
+    const Place place{changes_.size(), texte.size()};
+    changes_.append(texte);
     return place;
 }
 
 void ModeleEntrees::Changer(int ligne, const QString& texte)
 {
-    if (Texte(ligne) == texte)
+    if (Changee(ligne) ? TexteChange(ligne) == texte : noeuds_.at(size_t(ligne)).aPourTexte(texte))
         return;
-    bloc_.places[size_t(ligne)] = Ajouter(texte);
+    PreparerPlaces();
+    places_[size_t(ligne)] = Ajouter(texte);
     const QModelIndex position = index(ligne);
-    emit dataChanged(position, position, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(position, position, {Qt::DisplayRole, Qt::EditRole, RoleApercu});
 }
 
 void ModeleEntrees::Inserer(int ligne, const QString& texte)
 {
     ligne = std::clamp(ligne, 0, rowCount());
+    PreparerPlaces();
     beginInsertRows({}, ligne, ligne);
-    bloc_.places.insert(bloc_.places.begin() + ligne, Ajouter(texte));
+    noeuds_.insert(noeuds_.begin() + ligne, dom::Node());
+    places_.insert(places_.begin() + ligne, Ajouter(texte));
     endInsertRows();
 }
 
@@ -64,7 +97,9 @@ void ModeleEntrees::Retirer(int ligne)
     if (ligne < 0 || ligne >= rowCount())
         return;
     beginRemoveRows({}, ligne, ligne);
-    bloc_.places.erase(bloc_.places.begin() + ligne);
+    noeuds_.erase(noeuds_.begin() + ligne);
+    if (!places_.empty())
+        places_.erase(places_.begin() + ligne);
     endRemoveRows();
 }
 

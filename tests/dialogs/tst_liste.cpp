@@ -958,6 +958,11 @@ void TestListe::entreeLongue()
     hote.courant->Valider();
     QCOMPARE(hote.DocDonnees()->serialiser(), avant);
     QCOMPARE(messages.liste, QStringList());
+
+    // A line the user gives that text is shown the same way.
+    w->setText(1, entree);
+    QCOMPARE(liste->MesurerLigne(1), hauteur);
+    QCOMPARE(w->text(1), entree);
 }
 
 // Ctrl+A on the list that has the focus opens the sub-panel on its chosen
@@ -1087,7 +1092,8 @@ void TestListe::seulesLesLignesChangeesSontEcrites()
     w->setText(2, QStringLiteral("changée"));
     hote.courant->Valider();
     QCOMPARE(enfants(fiche), prefixer(QStringLiteral("e"), {"par ailleurs", "B", "changée"}));
-    QCOMPARE(lignes(liste), QStringList({"A", "B", "changée"}));
+    // A line the user did not change shows its entry as it now is.
+    QCOMPARE(lignes(liste), QStringList({"par ailleurs", "B", "changée"}));
 }
 
 QTEST_MAIN(TestListe)

@@ -34,8 +34,8 @@ private slots:
     void nodeName();
     void lectureTexte_data();
     void lectureTexte();
-    void textesEnBloc_data();
-    void textesEnBloc();
+    void debutDuTexte_data();
+    void debutDuTexte();
     void ecritureTexteElement();
     void ecritureTexteAttribut();
     void nomsDeCreation_data();
@@ -121,50 +121,44 @@ void TestDocument::lectureTexte()
     QVERIFY(!n.aPourTexte(texte.chopped(qMin<qsizetype>(1, texte.size())) + QStringLiteral("è")));
 }
 
-void TestDocument::textesEnBloc_data()
+void TestDocument::debutDuTexte_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("chemin");
-    QTest::addColumn<QStringList>("textes");
+    QTest::addColumn<int>("longueur");
 
-    QTest::newRow("courts, vides et hors ASCII")
-        << QByteArray("<r><e>a</e><e/><e>\xC3\xA9t\xC3\xA9</e><e>\xF0\x9D\x84\x9Ex</e><e></e></r>") << "/r/e"
-        << QStringList({"a", "", "été", QStringLiteral("\U0001D11Ex"), ""});
-    QTest::newRow("U+FEFF en tête du premier texte")
-        << QByteArray("<r><e>\xEF\xBB\xBF" "a</e><e>\xEF\xBB\xBF</e></r>") << "/r/e"
-        << QStringList({QStringLiteral("\uFEFFa"), QStringLiteral("\uFEFF")});
-    QTest::newRow("attribut, contenu mêlé, CDATA")
-        << QByteArray("<r a=\"v&amp;\"><e>un <b>deux</b><!--c-->trois</e><c><![CDATA[x<y]]></c></r>")
-        << "/r/@a | /r/e | /r/c" << QStringList({"v&", "un deuxtrois", "x<y"});
-    QTest::newRow("aucun nœud") << QByteArray("<r/>") << "/r/e" << QStringList();
+    const QByteArray long_ = QByteArray("\xC3\xA9t\xC3\xA9 ").repeated(3000);
+    const QByteArray emoji = QByteArray("\xF0\x9D\x84\x9E").repeated(50);
+    QTest::newRow("court") << QByteArray("<r>abc</r>") << "/r" << 10;
+    QTest::newRow("juste la longueur") << QByteArray("<r>abc</r>") << "/r" << 3;
+    QTest::newRow("coupé") << QByteArray("<r>abcdef</r>") << "/r" << 4;
+    QTest::newRow("zéro") << QByteArray("<r>abc</r>") << "/r" << 0;
+    QTest::newRow("vide") << QByteArray("<r/>") << "/r" << 5;
+    QTest::newRow("long, deux octets par caractère") << "<r>" + long_ + "</r>" << "/r" << 4001;
+    QTest::newRow("paires de substitution, coupe au milieu") << "<r>" + emoji + "</r>" << "/r" << 41;
+    QTest::newRow("paires de substitution, coupe entre deux") << "<r>" + emoji + "</r>" << "/r" << 40;
+    QTest::newRow("trois octets par unité") << QByteArray("<r>\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2</r>") << "/r" << 2;
+    // Two units wanted, six bytes hold only the first: the second is half of
+    // a character of four bytes.
+    QTest::newRow("trois octets puis quatre") << QByteArray("<r>\xE6\xBC\xA2\xF0\x9D\x84\x9E</r>") << "/r" << 2;
+    QTest::newRow("U+FEFF en tête") << QByteArray("<r>\xEF\xBB\xBF" "ab</r>") << "/r" << 2;
+    QTest::newRow("attribut") << QByteArray("<r a=\"v&amp;w\"/>") << "/r/@a" << 2;
+    QTest::newRow("contenu mêlé") << QByteArray("<r>un <b>deux</b><!--c-->trois</r>") << "/r" << 7;
+    QTest::newRow("CDATA") << QByteArray("<r><![CDATA[x<y]]></r>") << "/r" << 2;
 }
 
-// Read into a block that held a longer list before, as a list field reads
-// one record after another.
-void TestDocument::textesEnBloc()
+// Whatever the node and wherever the cut falls, the start of the text is
+// text().left(): never a character more, never a cut one turned into U+FFFD.
+void TestDocument::debutDuTexte()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, chemin);
-    QFETCH(QStringList, textes);
-
-    QByteArray longue = "<l>";
-    for (int i = 0; i < 3000; ++i)
-        longue += "<e>entr\xC3\xA9" "e " + QByteArray::number(i) + "</e>";
-    const dom::DocumentPtr avant = dom::chargerTexte(longue + "</l>");
-    dom::TextesEnBloc bloc;
-    dom::lireTextes(avant->selectNodes(QStringLiteral("/l/e")), bloc);
-    QCOMPARE(bloc.places.size(), size_t(3000));
-    QCOMPARE(bloc.texte(2999), QStringLiteral("entrée 2999"));
+    QFETCH(int, longueur);
 
     const dom::DocumentPtr doc = dom::chargerTexte(xml);
-    const dom::NodeList noeuds = doc->selectNodes(chemin);
-    dom::lireTextes(noeuds, bloc);
-    QStringList lus;
-    for (size_t i = 0; i < bloc.places.size(); ++i) {
-        lus.append(bloc.texte(i).toString());
-        QCOMPARE(lus.back(), noeuds[i].text());
-    }
-    QCOMPARE(lus, textes);
+    const dom::Node noeud = doc->selectSingleNode(chemin);
+    QVERIFY(noeud);
+    QCOMPARE(noeud.debutDuTexte(longueur), noeud.text().left(longueur));
 }
 
 void TestDocument::ecritureTexteElement()
