@@ -30,9 +30,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -202,11 +204,19 @@ QByteArray listeDe(int n)
     return liste + "</liste>";
 }
 
-struct PhasesListe {
-    double remplir, afficher, ecrire;
-};
+// Reads through more memory than this machine's last-level cache holds for
+// one core: what was in the caches before is out of them after.
+void refroidirCaches()
+{
+    // Written as well as read: lines only read are let go first by this
+    // machine's caches, and leave more of what was there before.
+    static std::vector<char> balai(size_t(256) << 20, 1);
+    for (size_t i = 0; i < balai.size(); i += 64)
+        balai[i] = char(balai[i] + 1);
+}
 
-// One list field of `n` entries in its own panel, and its three phases.
+// One list field of `n` entries in its own panel, and its three phases, each
+// timed with the caches as they are, or emptied just before.
 struct BancListe {
     explicit BancListe(int n) : hote(dom::chargerTexte(listeDe(n)), kInterface)
     {
@@ -214,22 +224,26 @@ struct BancListe {
         champ = volet->Controleur(0);
         widget = qobject_cast<ombel::ListeEntrees*>(champ->Controle());
     }
-    double remplir()
+    static std::function<void()> avant(bool froid)
     {
-        return chrono(1, [&] { champ->LireNoeud(); });
+        return froid ? std::function<void()>(refroidirCaches) : std::function<void()>();
     }
-    double afficher()
+    double remplir(bool froid)
+    {
+        return chrono(1, [&] { champ->LireNoeud(); }, avant(froid));
+    }
+    double afficher(bool froid)
     {
         champ->LireNoeud();
-        return chrono(1, [&] { peindre(hote.conteneur); });
+        return chrono(1, [&] { peindre(hote.conteneur); }, avant(froid));
     }
     // Every seventh line changed, differently at each run: each run writes.
-    double ecrire()
+    double ecrire(bool froid)
     {
         ++passe;
         for (int i = 0; i < widget->count(); i += 7)
             widget->setText(i, QStringLiteral("changée %1 (%2)").arg(i).arg(passe));
-        return chrono(1, [&] { champ->EcrireNoeud(); });
+        return chrono(1, [&] { champ->EcrireNoeud(); }, avant(froid));
     }
 
     HoteBanc hote;
@@ -239,26 +253,45 @@ struct BancListe {
     int passe = 0;
 };
 
-// The two sizes are taken in turns, as the two programs of the open figure
-// are: both see the same load of the machine, and neither finds the caches
-// warm from a run of its own just before, which a user moving from record to
-// record never does either.
-void champListe()
+constexpr const char* kPhasesListe[3] = {"remplissage", "premiere mise en page et peinture", "ecriture"};
+
+// The two sizes taken in turns, each phase 9 times; medians per size and phase.
+std::array<std::array<double, 3>, 2> mesurerListes(BancListe& petit, BancListe& grand, bool froid)
 {
-    BancListe petit(10000), grand(100000);
     std::vector<double> mesures[2][3];
     for (int r = 0; r < 9; ++r)
         for (BancListe* banc : {&petit, &grand}) {
             const int k = banc == &petit ? 0 : 1;
-            mesures[k][0].push_back(banc->remplir());
-            mesures[k][1].push_back(banc->afficher());
-            mesures[k][2].push_back(banc->ecrire());
+            mesures[k][0].push_back(banc->remplir(froid));
+            mesures[k][1].push_back(banc->afficher(froid));
+            mesures[k][2].push_back(banc->ecrire(froid));
         }
-    const char* figures[3] = {"Liste 100k / 10k : remplissage", "Liste 100k / 10k : premiere mise en page et peinture",
-                              "Liste 100k / 10k : ecriture"};
+    std::array<std::array<double, 3>, 2> medianes{};
+    for (int k = 0; k < 2; ++k)
+        for (int phase = 0; phase < 3; ++phase)
+            medianes[k][phase] = mediane(mesures[k][phase]);
+    return medianes;
+}
+
+// The ratio compares the work at two sizes, which it can only do with both
+// in the same state of the caches. Left warm, the 10,000 entries (3 MB) stay
+// in this machine's caches from one run to the next while the 100,000 (30
+// MB) do not, and the ratio gives the size of the caches: the verdict is
+// taken with both emptied before each timing, as a user finds the entries of
+// a record just moved onto. Warm figures follow, for information.
+void champListe()
+{
+    BancListe petit(10000), grand(100000);
+    const auto froid = mesurerListes(petit, grand, true);
+    const auto chaud = mesurerListes(petit, grand, false);
+    for (int phase = 0; phase < 3; ++phase) {
+        const std::string figure = std::string("Liste 100k / 10k : ") + kPhasesListe[phase];
+        ratio(figure.c_str(), froid[1][phase], froid[0][phase], 10);
+    }
+    borne("Liste 100k : premiere mise en page et peinture", froid[1][1], 200, "ms");
     for (int phase = 0; phase < 3; ++phase)
-        ratio(figures[phase], mediane(mesures[1][phase]), mediane(mesures[0][phase]), 10);
-    borne("Liste 100k : premiere mise en page et peinture", mediane(mesures[1][1]), 200, "ms");
+        std::printf("  pour information, caches chauds : %-33s %8.3f ms / %8.3f ms  ratio %6.3f\n",
+                    kPhasesListe[phase], chaud[1][phase], chaud[0][phase], chaud[1][phase] / chaud[0][phase]);
 }
 
 void voletDeChamps()
