@@ -144,7 +144,7 @@ QStringView ListeEntrees::TexteChange(int ligne) const { return modele_->TexteCh
 
 void ListeEntrees::setText(int row, const QString& texte) { modele_->Changer(row, texte); }
 
-void ListeEntrees::insertRow(int row, const QString& texte) { modele_->Inserer(row, texte); }
+void ListeEntrees::insertRows(int row, const QStringList& textes) { modele_->Inserer(row, textes); }
 
 void ListeEntrees::removeRow(int row) { modele_->Retirer(row); }
 
@@ -325,24 +325,32 @@ dom::Node TCtrlListBox::NouvelleEntree(const dom::Node& parent)
     return FVolet.DocDonnees()->createElement(FChemin, parent, FElement);
 }
 
-// Creates an entry for a new line at `ligne`: in the document before the
-// entry now at that line, or after the last entry, or at the end of the record.
-dom::Node TCtrlListBox::InsererEntree(int ligne)
+// Creates the entries of new lines at `ligne`, which show `textes`: in the
+// document before the entry now at that line, or after the last entry, or at
+// the end of the record. The lines go in at once: thousands of lines pasted
+// into a long list do not shift its lines once each.
+void TCtrlListBox::InsererEntrees(int ligne, const QStringList& textes)
 {
     const dom::Node suivante = EntreeDe(ligne);
-    const dom::Node precedente = EntreeDe(ligne - 1);
-    dom::Node entree = NouvelleEntree(suivante    ? suivante.parentNode()
-                                      : precedente ? precedente.parentNode()
-                                                   : FVolet.Noeud());
-    if (suivante)
-        suivante.parentNode().insertBefore(entree, suivante);
-    else if (precedente)
-        precedente.parentNode().insertBefore(entree, precedente.nextSibling());
-    else
-        FVolet.Noeud().appendChild(entree);
-    FEntrees.insert(FEntrees.begin() + std::min<qsizetype>(ligne, qsizetype(FEntrees.size())), entree);
-    FControle->insertRow(ligne, QString());
-    return entree;
+    dom::Node precedente = EntreeDe(ligne - 1);
+    dom::NodeList entrees;
+    entrees.reserve(size_t(textes.size()));
+    for (qsizetype k = 0; k < textes.size(); ++k) {
+        dom::Node entree = NouvelleEntree(suivante    ? suivante.parentNode()
+                                          : precedente ? precedente.parentNode()
+                                                       : FVolet.Noeud());
+        if (suivante)
+            suivante.parentNode().insertBefore(entree, suivante);
+        else if (precedente)
+            precedente.parentNode().insertBefore(entree, precedente.nextSibling());
+        else
+            FVolet.Noeud().appendChild(entree);
+        precedente = entree;
+        entrees.push_back(entree);
+    }
+    const qsizetype position = std::min<qsizetype>(ligne, qsizetype(FEntrees.size()));
+    FEntrees.insert(FEntrees.begin() + position, entrees.begin(), entrees.end());
+    FControle->insertRows(ligne, textes);
 }
 
 void TCtrlListBox::RetirerLigne(int ligne)
@@ -377,10 +385,7 @@ void TCtrlListBox::Modifier(bool entreeNouvelle)
     }
     const QStringList lignes = DecouperLignes(texte);
     FControle->setText(ligne, lignes.front());
-    for (int k = 1; k < lignes.size(); ++k) {
-        InsererEntree(ligne + k);
-        FControle->setText(ligne + k, lignes[k]);
-    }
+    InsererEntrees(ligne + 1, lignes.sliced(1));
 }
 
 void TCtrlListBox::AjouterLigne()
@@ -388,7 +393,7 @@ void TCtrlListBox::AjouterLigne()
     if (!Utilisable() || !FVolet.Noeud())
         return;
     const int ligne = FControle->count();
-    InsererEntree(ligne);
+    InsererEntrees(ligne, {QString()});
     FControle->setCurrentRow(ligne);
     Modifier(true);
 }
@@ -401,7 +406,7 @@ void TCtrlListBox::InsererLigne()
     // Without a chosen line the new entry goes to the end and stays there:
     // the edit then stops on the missing choice.
     const int ligne = choisie < 0 ? FControle->count() : choisie;
-    InsererEntree(ligne);
+    InsererEntrees(ligne, {QString()});
     if (choisie >= 0)
         FControle->setCurrentRow(ligne);
     Modifier(true);

@@ -28,7 +28,7 @@ public:
     int count() const;
     QString text(int row) const;
     void setText(int row, const QString& texte);
-    void insertRow(int row, const QString& texte);
+    void insertRows(int row, const QStringList& textes);
     void removeRow(int row);
     void clear();
     int currentRow() const;
@@ -92,7 +92,7 @@ private:
     int LigneChoisie() const;
     int LigneSelectionnee() const;
     dom::Node NouvelleEntree(const dom::Node& parent);
-    dom::Node InsererEntree(int ligne);
+    void InsererEntrees(int ligne, const QStringList& textes);
     void RetirerLigne(int ligne);
     dom::Node EntreeDe(int ligne) const;
     void OuvrirMenu(const QPoint& position);

@@ -82,13 +82,19 @@ void ModeleEntrees::Changer(int ligne, const QString& texte)
     emit dataChanged(position, position, {Qt::DisplayRole, Qt::EditRole, RoleApercu});
 }
 
-void ModeleEntrees::Inserer(int ligne, const QString& texte)
+void ModeleEntrees::Inserer(int ligne, const QStringList& textes)
 {
+    if (textes.isEmpty())
+        return;
     ligne = std::clamp(ligne, 0, rowCount());
     PreparerPlaces();
-    beginInsertRows({}, ligne, ligne);
-    noeuds_.insert(noeuds_.begin() + ligne, dom::Node());
-    places_.insert(places_.begin() + ligne, Ajouter(texte));
+    std::vector<Place> nouvelles;
+    nouvelles.reserve(size_t(textes.size()));
+    for (const QString& texte : textes)
+        nouvelles.push_back(Ajouter(texte));
+    beginInsertRows({}, ligne, ligne + int(textes.size()) - 1);
+    noeuds_.insert(noeuds_.begin() + ligne, nouvelles.size(), dom::Node());
+    places_.insert(places_.begin() + ligne, nouvelles.begin(), nouvelles.end());
     endInsertRows();
 }
 

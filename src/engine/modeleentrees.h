@@ -11,6 +11,7 @@
 #include "dom/node.h"
 
 #include <QAbstractListModel>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     // One line per node; told to the views as a reset.
     void Lire(const dom::NodeList& noeuds);
     void Changer(int ligne, const QString& texte);
-    void Inserer(int ligne, const QString& texte);
+    void Inserer(int ligne, const QStringList& textes);
     void Retirer(int ligne);
     void Vider();
 

@@ -279,6 +279,10 @@ void TestListe::modifier_data()
     QTest::newRow("dernière en deux lignes") << abc << 2 << "Y\nZ" << true << "C" << 1
                                              << QStringList{"A", "B", "Y", "Z"} << QStringList{"A", "B", "C", ""}
                                              << QStringList{"A", "B", "Y", "Z"};
+    QTest::newRow("dernière en quatre lignes") << abc << 2 << "Y\nZ\nW\nV" << true << "C" << 1
+                                               << QStringList{"A", "B", "Y", "Z", "W", "V"}
+                                               << QStringList{"A", "B", "C", "", "", ""}
+                                               << QStringList{"A", "B", "Y", "Z", "W", "V"};
     QTest::newRow("saut de ligne final") << QStringList{"A", "B"} << 0 << "X\n" << true << "A" << 1
                                          << QStringList{"X", "B"} << QStringList{"A", "B"}
                                          << QStringList{"X", "B"};
