@@ -11,7 +11,10 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimerEvent>
+#include <QWheelEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -117,7 +120,14 @@ ListeEntrees::ListeEntrees(QWidget* parent) : QListView(parent), modele_(new Mod
     setLayoutMode(QListView::Batched);
     setBatchSize(500);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Once lines come or go, Qt forgets the layout before laying the lines out
+    // again: the anchor is taken before.
+    connect(modele_, &QAbstractItemModel::rowsAboutToBeInserted, this, &ListeEntrees::NoterAncre);
+    connect(modele_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &ListeEntrees::NoterAncre);
+    // Where the user takes the view meanwhile, it stays.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { ancre_ = QPersistentModelIndex(); });
 }
 
 int ListeEntrees::HauteurLigne(int index) const
@@ -175,6 +185,7 @@ int ListeEntrees::LigneSelectionnee() const
 // another one.
 void ListeEntrees::mousePressEvent(QMouseEvent* event)
 {
+    ancre_ = QPersistentModelIndex();
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
@@ -203,6 +214,7 @@ bool ListeEntrees::event(QEvent* event)
 // Qt turns only the Menu key into a menu request.
 void ListeEntrees::keyPressEvent(QKeyEvent* event)
 {
+    ancre_ = QPersistentModelIndex();
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         const QModelIndex courant = currentIndex();
         const QPoint centre = courant.isValid() ? visualRect(courant).center() : QPoint(4, 4);
@@ -214,6 +226,57 @@ void ListeEntrees::keyPressEvent(QKeyEvent* event)
 }
 
 bool ListeEntrees::MenuDemandeAuClavier() { return std::exchange(menuAuClavier_, false); }
+
+// Qt lays the lines out again from the first after a change of text, of
+// lines or of width, a batch at a time, and the scroll bar shrinks to the
+// first batch meanwhile: without the anchor, editing a line near the end of
+// a long list left the view some 500 lines from the top. The line at the top
+// is read from the scroll bar (one step per line): asking the view would lay
+// the lines out first.
+void ListeEntrees::NoterAncre()
+{
+    if (!ancre_.isValid())
+        ancre_ = modele_->index(verticalScrollBar()->value());
+}
+
+void ListeEntrees::doItemsLayout()
+{
+    NoterAncre();
+    dansMiseEnPage_ = true;
+    QListView::doItemsLayout();
+    dansMiseEnPage_ = false;
+    if (modele_->rowCount() <= batchSize())
+        ReprendreAncre();
+}
+
+// Qt's batch timer lays out the last batch, then updates the geometries: the
+// only call that comes from the timer, not from a layout started anew.
+void ListeEntrees::timerEvent(QTimerEvent* event)
+{
+    dansMinuterie_ = true;
+    QListView::timerEvent(event);
+    dansMinuterie_ = false;
+}
+
+void ListeEntrees::updateGeometries()
+{
+    QListView::updateGeometries();
+    if (dansMinuterie_ && !dansMiseEnPage_)
+        ReprendreAncre();
+}
+
+void ListeEntrees::ReprendreAncre()
+{
+    const QPersistentModelIndex ancre = std::exchange(ancre_, QPersistentModelIndex());
+    if (ancre.isValid())
+        scrollTo(ancre, QAbstractItemView::PositionAtTop);
+}
+
+void ListeEntrees::wheelEvent(QWheelEvent* event)
+{
+    ancre_ = QPersistentModelIndex();
+    QListView::wheelEvent(event);
+}
 
 void ListeEntrees::resizeEvent(QResizeEvent* event)
 {

@@ -10,6 +10,7 @@
 #include "engine/modeleentrees.h"
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <vector>
 
 namespace ombel {
@@ -56,9 +57,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
+    void doItemsLayout() override;
+    void updateGeometries() override;
+    void timerEvent(QTimerEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    void NoterAncre();
+    void ReprendreAncre();
+
     ModeleEntrees* modele_;
     bool menuAuClavier_ = false;
+    // The line at the top of the view when the lines started to be laid out
+    // again, shown there again once they all are.
+    QPersistentModelIndex ancre_;
+    bool dansMinuterie_ = false;
+    bool dansMiseEnPage_ = false;
 };
 
 class TCtrlListBox : public TCtrlUI {

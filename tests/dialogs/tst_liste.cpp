@@ -240,6 +240,8 @@ private slots:
     void relectureAutreFiche();
     void noeudsLiesApresEcriture();
     void seulesLesLignesChangeesSontEcrites();
+    void ligneModifieeResteEnVue_data();
+    void ligneModifieeResteEnVue();
 };
 
 void TestListe::lecture()
@@ -1102,3 +1104,47 @@ void TestListe::seulesLesLignesChangeesSontEcrites()
 
 QTEST_MAIN(TestListe)
 #include "tst_liste.moc"
+
+void TestListe::ligneModifieeResteEnVue_data()
+{
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("saisie");
+
+    QTest::newRow("dernière, en trois lignes") << 2999 << "X\nY\nZ";
+    QTest::newRow("au milieu, en deux lignes") << 2000 << "X\nY";
+    QTest::newRow("première, en deux lignes") << 0 << "X\nY";
+    QTest::newRow("dernière, une ligne") << 2999 << "X";
+}
+
+// Lines added to a long list are laid out again a batch at a time: the line
+// the user edited, and where the edit left the current line, stays in view.
+void TestListe::ligneModifieeResteEnVue()
+{
+    QFETCH(int, ligne);
+    QFETCH(QString, saisie);
+
+    QStringList entrees;
+    for (int i = 0; i < 3000; ++i)
+        entrees.append(QStringLiteral("entrée %1").arg(i));
+    Hote hote(ficheAvec(entrees), kInterfaceFiche);
+    hote.conteneur.show();
+    hote.afficher(QStringLiteral("default"));
+    TCtrlListBox* liste = listeDe(*hote.courant, 0);
+    QVERIFY(liste);
+    ombel::ListeEntrees* w = widgetDe(liste);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->setCurrentRow(ligne);
+    const auto enVue = [w, ligne] { return w->viewport()->rect().intersects(w->visualRowRect(ligne)); };
+    // The view reaches a line once the batches before it are laid out.
+    QTRY_VERIFY((w->scrollTo(w->currentIndex()), enVue()));
+
+    Vu vu;
+    repondreEditeur(vu, saisie, true);
+    liste->ModifierLigne();
+    QCOMPARE(vu.fois, 1);
+    QCOMPARE(w->text(ligne), saisie.section(u'\n', 0, 0));
+    QCOMPARE(w->currentRow(), ligne);
+    // Until the layout is over, and after.
+    QTest::qWait(300);
+    QVERIFY(enVue());
+}
