@@ -235,8 +235,10 @@ bool ListeEntrees::MenuDemandeAuClavier() { return std::exchange(menuAuClavier_,
 // the lines out first.
 void ListeEntrees::NoterAncre()
 {
-    if (!ancre_.isValid())
-        ancre_ = modele_->index(verticalScrollBar()->value());
+    // At the top, the layout keeps the view there by itself.
+    const int haut = verticalScrollBar()->value();
+    if (!ancre_.isValid() && haut > 0)
+        ancre_ = modele_->index(haut);
 }
 
 void ListeEntrees::doItemsLayout()
@@ -268,7 +270,7 @@ void ListeEntrees::updateGeometries()
 void ListeEntrees::ReprendreAncre()
 {
     const QPersistentModelIndex ancre = std::exchange(ancre_, QPersistentModelIndex());
-    if (ancre.isValid())
+    if (ancre.isValid() && ancre.row() != verticalScrollBar()->value())
         scrollTo(ancre, QAbstractItemView::PositionAtTop);
 }
 
