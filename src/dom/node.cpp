@@ -7,7 +7,6 @@
 
 #include <libxml/tree.h>
 
-
 #include <cstring>
 
 namespace dom {

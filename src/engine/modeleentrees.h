@@ -33,6 +33,8 @@ public:
     QString Texte(int ligne) const;
     // Changed or added since the last read.
     bool Changee(int ligne) const;
+    // True when no line was changed since the read; false says only that
+    // some may have been (a changed line removed since leaves its place).
     bool AucuneChangee() const { return places_.empty(); }
     // The text of a changed line.
     QStringView TexteChange(int ligne) const;
